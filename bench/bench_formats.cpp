@@ -1,0 +1,1 @@
+// Benchmarks of text loading and RTF parsing.

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Starts the program in ./run, the working folder that keeps its state files.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "Нет дисплея (DISPLAY не задан): программа с окнами не может запуститься. No display available." >&2
+    exit 1
+fi
+mkdir -p "$top/run"
+cd "$top/run"
+exec "$top/build/app/zorkolist"
