@@ -1,0 +1,13 @@
+// Fonts: the fonts the windows are designed with, and substitutes for faces the system lacks.
+#pragma once
+
+#include <QFont>
+
+namespace zl {
+
+// "MS Sans Serif", 11-pixel characters: the font of the forms and their small controls.
+QFont formFont();
+// Maps the designed face names to faces that exist on this system.
+void installFontSubstitutes();
+
+} // namespace zl

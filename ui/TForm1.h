@@ -1,0 +1,231 @@
+// TForm1: the main window with its reading panel, spinners, status strip, menus, actions and
+// timers.
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTextEdit;
+
+namespace zl {
+
+class Clock;
+class Dialogs;
+class TForm2;
+class TPanel;
+class TTimer;
+class TUpDown;
+
+// What the window needs from outside; tests pass fakes.
+struct FormServices {
+    Dialogs* dialogs = nullptr;
+    Clock* clock = nullptr;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(const FormServices& services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The full-screen window, created after this one.
+    void setFullScreenWindow(TForm2* form2) { Form2 = form2; }
+    TForm2* fullScreenWindow() const { return Form2; }
+    bool fullScreenVisible() const;
+
+    // Widgets, named as their objectName.
+    QTextEdit* reTest = nullptr;
+    TPanel* MainPanel = nullptr;
+    QPushButton* BtStop = nullptr;
+    QPushButton* BtStart = nullptr;
+    QWidget* Mediapanel = nullptr;
+    TPanel *Panel7 = nullptr, *Panel8 = nullptr, *Panel9 = nullptr, *Panel10 = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
+    TUpDown *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr, *UpDown4 = nullptr;
+    QTextEdit* RichEdit1 = nullptr;
+    QWidget* MediaPlayer1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    TPanel* PnTimeAndSpeed = nullptr;
+    TPanel *PnReading = nullptr, *PnWork = nullptr;
+    TPanel *PnWords = nullptr, *PnWords1 = nullptr, *PnSigns = nullptr, *PnSigns1 = nullptr;
+    // Display lines 1..9 and the measuring label 10; index 0 is unused.
+    std::array<QLabel*, 11> MainLines{};
+
+    // Menus.
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr, *PopupMenu3 = nullptr;
+
+    // Main menu items.
+    QAction *N1, *MnLoadFromFile, *MnLoadFromBuffer, *N8, *MnSaveEdit, *MnClearEdit, *N11, *MnExit;
+    QAction *N2, *N13, *N14, *N15, *N44, *MnPictClip, *MnShowPicture, *N39, *N3;
+    QAction *MnShowTimeAndSpeed, *N6, *MnShowTimeOfReading, *MnShowTimeOfWork, *N21;
+    QAction *MnShowSpeedInSigns, *MnShowSpeedInWords, *N26, *MnEditFont, *MnEditColor, *N17;
+    QAction *MnFulScreen, *N25, *MnSetView;
+    QAction *N22, *MnReactOnSigns, *MnPause, *MnWithoutPause, *MnShortPause, *MnLongPause;
+    QAction *MnSmartPause, *N7, *MnDelMin, *MnReadNonStop, *MnReactOnFocus, *MnRemAll, *N27, *N28;
+    QAction *MnShowEdit, *MnHideEdit, *N4, *N34, *N35, *N36, *N5, *MnHelp;
+    // Reading panel popup items.
+    QAction *PumFile, *N16, *N19, *N57, *N58, *N59, *N60, *N61, *N50, *PumStart, *PumStop, *N23;
+    QAction *PumFont, *PumBackGround, *N30, *PumTumes, *PumDelMin, *PumReadNonStop;
+    QAction *PumReactOnFocus, *PumReactOnSigns, *PumPause, *PumWithoutPause, *PumShortPause;
+    QAction *PumLongPause, *PumSmartPause, *N40, *Pum34, *Pum35, *Pum36, *N53, *PumShowEdit;
+    QAction *PumHideEdit, *PumFullScreen, *PumWindow, *N37, *PumExit;
+    // Editor popup items.
+    QAction *N24, *N32, *PumCopy, *PumCut, *PumPaste, *N12, *N29, *N31, *N33, *N38, *pum1;
+    // Status strip popup items.
+    QAction *PumShowTimeAndSpeed, *N42, *PumShowTimeOfWork, *PumShowTimeOfReading, *N43;
+    QAction *PumShowSpeedInSigns, *PumShowSpeedInWords;
+
+    // Action list.
+    QList<QAction*> ActionList1;
+    QAction *ActLocateSelStart, *ActBtStart, *ActBtStop, *ActBtStartFull, *ActBtStopFull;
+    QAction *ActBeginToCount, *ActClose, *ActMaxLength2, *ActHideEdit, *ActLoadFromFile;
+    QAction *ActCheckLines, *ActFulScreen, *ActGoToStart, *ActSetFont, *ActHelp, *actmaxlength1;
+
+    // Timers.
+    TTimer *t1 = nullptr, *T2 = nullptr, *timer1 = nullptr, *TMaxLength = nullptr;
+    TTimer *TEditOn = nullptr, *TMusicOn = nullptr;
+
+    // Dialog filters.
+    static const QString TextFilter;
+    static const QString MusicFilter;
+
+    // Display state.
+    int LineCount = 1;
+
+public Q_SLOTS:
+    // Menus opening.
+    void PopupMenu1Popup();
+    void N2Click();
+    void MnRemAllClick();
+
+    // Lifecycle.
+    void FormShow();
+    void ActCloseExecute();
+    void MnExitClick();
+
+    // Reading cycle.
+    void BtStartClick();
+    void ActBtStopExecute();
+    void BtStopClick();
+    void T1Timer();
+    void MainPanelDblClick();
+
+    // Reading controls.
+    void Edit1Change();
+    void UpDown1Click();
+    void Edit2Change();
+    void Edit3Change();
+    void Panel7DblClick();
+    void Panel8DblClick();
+    void Panel9DblClick();
+    void Panel10DblClick();
+    void ActGoToStartExecute();
+    void MnReactOnSignsClick();
+    void MnWithoutPauseClick();
+    void MnShortPauseClick();
+    void MnLongPauseClick();
+    void MnSmartPauseClick();
+    void MnDelMinClick();
+    void MnReadNonStopClick();
+    void MnReactOnFocusClick();
+    void N22Click();
+    void PumTumesClick();
+    void PumPauseClick();
+    void ApplicationEvents1Activate();
+    void ApplicationEvents1Deactivate();
+
+    // Display lines, layout and fit measurement.
+    void FormResize();
+    void TMaxLengthTimer();
+    void actmaxlength1Execute();
+    void ActMaxLength2Execute();
+    void ActCheckLinesExecute();
+    void N13Click();
+    void N14Click();
+    void MnFulScreenClick();
+
+    // Statistics.
+    void ActBeginToCountExecute();
+    void T2Timer();
+    void Timer1Timer();
+    void PnWorkDblClick();
+    void PnReadingDblClick();
+    void MnShowTimeAndSpeedClick();
+    void MnShowSpeedInSignsClick();
+    void MnShowSpeedInWordsClick();
+    void MnShowTimeOfReadingClick();
+    void MnShowTimeOfWorkClick();
+    void PopupMenu3Popup();
+
+    // Editor.
+    void MnShowEditClick();
+    void ActHideEditExecute();
+    void ActLocateSelStartExecute();
+    void RichEdit1SelectionChange();
+    void TEditOnTimer();
+    void ActSetFontExecute();
+    void MnEditFontClick();
+    void MnEditColorClick();
+    void N24Click();
+    void PumCopyClick();
+    void PumCutClick();
+    void PumPasteClick();
+    void PopupMenu2Popup();
+
+    // Text sources.
+    void MnLoadFromFileClick();
+    void MnLoadFromBufferClick();
+    void MnClearEditClick();
+    void MnSaveEditClick();
+    void N1Click();
+    void PumFileClick();
+
+    // Settings.
+    void MnSetViewClick();
+    void N28Click();
+
+    // Music.
+    void N34Click();
+    void N35Click();
+    void N36Click();
+    void N4Click();
+    void N40Click();
+    void TMusicOnTimer();
+
+    // About and help.
+    void N5Click();
+    void ActHelpExecute();
+
+public:
+    // Empties the display lines of both windows.
+    void ClearDisplayLines();
+    void LayoutMainLines();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createStatusStrip(QWidget* parent);
+    void createMenus();
+    void createActions();
+    void createTimers();
+    void attachPopup(QWidget* widget, QMenu* menu);
+
+    FormServices services_;
+    TForm2* Form2 = nullptr;
+};
+
+} // namespace zl

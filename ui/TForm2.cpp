@@ -1,0 +1,112 @@
+// TForm2: the borderless full-screen reading window.
+#include "TForm2.h"
+
+#include "Fonts.h"
+#include "TForm1.h"
+#include "TPanel.h"
+#include "TTimer.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace zl {
+
+TForm2::TForm2(TForm1* form1) : QWidget(nullptr), Form1(form1)
+{
+    setObjectName(QStringLiteral("Form2"));
+    Form1->setFullScreenWindow(this);
+    setWindowTitle(QStringLiteral("Зорколист 2.1"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowState(Qt::WindowMaximized);
+    setFont(formFont());
+    setGeometry(268, 107, 460, 275);
+
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->hide();
+
+    MainPanel = new TPanel(this);
+    MainPanel->setObjectName(QStringLiteral("MainPanel"));
+    MainPanel->setBevels(TPanel::Bevel::None, TPanel::Bevel::None);
+    MainPanel->setAccessibleName(QStringLiteral("Панель чтения"));
+    MainPanel->setContextMenuPolicy(Qt::CustomContextMenu);
+    MainPanel->setProperty("zlPopupMenu", QVariant::fromValue<QObject*>(Form1->PopupMenu1));
+    connect(MainPanel, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { Form1->PopupMenu1->popup(MainPanel->mapToGlobal(pos)); });
+    connect(MainPanel, &TPanel::doubleClicked, Form1, &TForm1::MainPanelDblClick);
+
+    Panel1 = new TPanel(MainPanel);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setBevels(TPanel::Bevel::Raised, TPanel::Bevel::Raised);
+    Panel1->setCaption(QStringLiteral("F3"));
+    Panel1->setFont(formFont());
+    Panel1->setAutoFillBackground(true);
+    Panel1->setPalette(Form1->BtStart->palette());
+    connect(Panel1, &TPanel::clicked, this, &TForm2::Panel1Click);
+
+    Timer1 = new TTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(110);
+    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    Timer1->setEnabled(true);
+
+    MainPanel->setColor(Form1->MainPanel->color());
+}
+
+void TForm2::FormShow() {}
+
+void TForm2::FormResize()
+{
+    MainPanel->setGeometry(rect());
+    RichEdit1->setGeometry(rect());
+    Panel1->setGeometry(MainPanel->width() - 24, 4, 20, 17);
+}
+
+void TForm2::Timer1Timer()
+{
+    Timer1->setEnabled(false);
+}
+
+void TForm2::Panel1Click()
+{
+    Form1->ActFulScreen->trigger();
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm2::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Form1->ActClose->trigger();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space) {
+        if (Form1->BtStart->isVisible())
+            Form1->ActBtStartFull->trigger();
+        else if (Form1->BtStop->isVisible())
+            Form1->ActBtStopFull->trigger();
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace zl
