@@ -14,10 +14,16 @@ namespace zl {
 
 namespace {
 
+// Qt reports a hidden action as disabled; a hidden item keeps its key unless it was disabled.
+bool takesKeys(const QAction* action)
+{
+    return action->isVisible() ? action->isEnabled() : !action->property("zlDisabled").toBool();
+}
+
 QAction* findIn(const QList<QAction*>& actions, const QKeySequence& key)
 {
     for (QAction* action : actions) {
-        if (action->isSeparator() || !action->isEnabled())
+        if (action->isSeparator() || !takesKeys(action))
             continue;
         if (QMenu* sub = action->menu()) {
             if (QAction* found = findIn(sub->actions(), key))

@@ -1,0 +1,31 @@
+// TestWindows: both windows built with fakes, in a fresh working folder, as the program entry does.
+#include "TestWindows.h"
+
+#include "Fonts.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace zl::test {
+
+TestWindows::TestWindows() : previousDir_(QDir::currentPath())
+{
+    installFontSubstitutes();
+    QDir::setCurrent(dir_.path());
+    form1_ = std::make_unique<TForm1>(FormServices{&dialogs, &clock});
+    form1_->show();
+    form2_ = std::make_unique<TForm2>(form1_.get());
+    keys_ = std::make_unique<KeyDispatcher>(form1_.get());
+    qApp->installEventFilter(keys_.get());
+}
+
+TestWindows::~TestWindows()
+{
+    qApp->removeEventFilter(keys_.get());
+    keys_.reset();
+    form2_.reset();
+    form1_.reset();
+    QDir::setCurrent(previousDir_);
+}
+
+} // namespace zl::test

@@ -1,0 +1,38 @@
+// TestWindows: both windows built with fakes, in a fresh working folder, as the program entry does.
+#pragma once
+
+#include "FakeClock.h"
+#include "KeyDispatcher.h"
+#include "ScriptedDialogs.h"
+#include "TForm1.h"
+#include "TForm2.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace zl::test {
+
+class TestWindows {
+public:
+    // Creates and shows the main window, then creates the full-screen window.
+    TestWindows();
+    ~TestWindows();
+
+    TForm1& form1() { return *form1_; }
+    TForm2& form2() { return *form2_; }
+    KeyDispatcher& keys() { return *keys_; }
+    QString workDir() const { return dir_.path(); }
+
+    ScriptedDialogs dialogs;
+    FakeClock clock;
+
+private:
+    QTemporaryDir dir_;
+    QString previousDir_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<KeyDispatcher> keys_;
+};
+
+} // namespace zl::test
