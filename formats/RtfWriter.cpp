@@ -1,0 +1,243 @@
+// RtfWriter: font and colour tables, then one \pard paragraph per block and one group per run.
+#include "RtfWriter.h"
+
+#include <QColor>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <cmath>
+#include <vector>
+
+namespace zl {
+
+namespace {
+
+// Unicode to Windows-1251 bytes; 0 where the character has none.
+class Cp1251Table {
+public:
+    Cp1251Table()
+    {
+        QByteArray all(128, '\0');
+        for (int b = 0; b < 128; ++b)
+            all[b] = static_cast<char>(0x80 + b);
+        QStringDecoder decoder("windows-1251");
+        const QString chars = decoder.decode(all);
+        if (chars.size() != 128)
+            return;
+        for (int b = 0; b < 128; ++b) {
+            const char16_t ch = chars.at(b).unicode();
+            // 0x98 is unassigned; it decodes to a C1 control and must not be written for one.
+            if (ch >= 0x80 && ch < 0xA0)
+                continue;
+            entries_.push_back({ch, static_cast<unsigned char>(0x80 + b)});
+        }
+    }
+
+    unsigned char byteFor(char16_t ch) const
+    {
+        for (const Entry& e : entries_) {
+            if (e.ch == ch)
+                return e.byte;
+        }
+        return 0;
+    }
+
+private:
+    struct Entry {
+        char16_t ch;
+        unsigned char byte;
+    };
+    std::vector<Entry> entries_;
+};
+
+unsigned char cp1251Byte(char16_t ch)
+{
+    // Cyrillic letters are the common case: а..я and А..Я sit at 0xC0..0xFF in order.
+    if (ch >= u'А' && ch <= u'я')
+        return static_cast<unsigned char>(0xC0 + (ch - u'А'));
+    static const Cp1251Table table;
+    return table.byteFor(ch);
+}
+
+class Writer {
+public:
+    explicit Writer(const QTextDocument& document) : document_(document) {}
+
+    QByteArray run()
+    {
+        collectTables();
+        QByteArray body;
+        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next())
+            writeBlock(block, body);
+
+        out_.reserve(body.size() + 512);
+        // No \deff: text without a face of its own gets none when read back; other readers take
+        // \f0, the document's default font.
+        out_ += "{\\rtf1\\ansi\\ansicpg1251\\deflang1049{\\fonttbl";
+        for (qsizetype i = 0; i < fonts_.size(); ++i) {
+            out_ += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset204 ";
+            QString name = fonts_.at(i);
+            name.remove(u';');
+            writeText(name, out_);
+            out_ += ";}";
+        }
+        out_ += "}\n";
+        if (!colors_.empty()) {
+            out_ += "{\\colortbl ;";
+            for (const QColor& c : colors_) {
+                out_ += "\\red" + QByteArray::number(c.red()) + "\\green" +
+                        QByteArray::number(c.green()) + "\\blue" + QByteArray::number(c.blue()) +
+                        ';';
+            }
+            out_ += "}\n";
+        }
+        out_ += "\\viewkind4\\uc1\n";
+        out_ += body;
+        out_ += "}\n";
+        return out_;
+    }
+
+private:
+    static QStringList families(const QTextCharFormat& format)
+    {
+        QStringList list = format.fontFamilies().toStringList();
+        list.removeAll(QString());
+        return list;
+    }
+
+    void collectTables()
+    {
+        fonts_.append(document_.defaultFont().family());
+        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                const QStringList names = families(format);
+                if (!names.isEmpty() && fonts_.indexOf(names.first(), 1) < 0)
+                    fonts_.append(names.first());
+                if (format.hasProperty(QTextFormat::ForegroundBrush))
+                    colorIndex(format.foreground().color());
+                if (format.hasProperty(QTextFormat::BackgroundBrush))
+                    colorIndex(format.background().color());
+            }
+        }
+    }
+
+    int colorIndex(const QColor& color)
+    {
+        const QRgb rgb = color.rgb();
+        for (size_t i = 0; i < colors_.size(); ++i) {
+            if (colors_[i].rgb() == rgb)
+                return static_cast<int>(i) + 1;
+        }
+        colors_.push_back(QColor::fromRgb(rgb));
+        return static_cast<int>(colors_.size());
+    }
+
+    void writeBlock(const QTextBlock& block, QByteArray& out)
+    {
+        out += "\\pard";
+        const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        if (alignment & Qt::AlignHCenter)
+            out += "\\qc";
+        else if (alignment & Qt::AlignJustify)
+            out += "\\qj";
+        else if (alignment & (Qt::AlignRight))
+            out += "\\qr";
+        out += ' ';
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            out += '{';
+            writeFormat(fragment.charFormat(), out);
+            out += ' ';
+            writeText(fragment.text(), out);
+            out += '}';
+        }
+        out += "\\par\n";
+    }
+
+    void writeFormat(const QTextCharFormat& format, QByteArray& out)
+    {
+        const QStringList names = families(format);
+        if (!names.isEmpty())
+            out += "\\f" + QByteArray::number(fonts_.indexOf(names.first(), 1));
+        if (format.hasProperty(QTextFormat::FontPointSize)) {
+            const long halfPoints = std::lround(format.fontPointSize() * 2);
+            if (halfPoints > 0)
+                out += "\\fs" + QByteArray::number(halfPoints);
+        }
+        if (format.fontWeight() > QFont::Normal)
+            out += "\\b";
+        if (format.fontItalic())
+            out += "\\i";
+        if (format.fontUnderline())
+            out += "\\ul";
+        if (format.fontStrikeOut())
+            out += "\\strike";
+        if (format.hasProperty(QTextFormat::ForegroundBrush))
+            out += "\\cf" + QByteArray::number(colorIndex(format.foreground().color()));
+        if (format.hasProperty(QTextFormat::BackgroundBrush))
+            out += "\\highlight" + QByteArray::number(colorIndex(format.background().color()));
+    }
+
+    static void writeText(QStringView text, QByteArray& out)
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        for (const QChar qc : text) {
+            const char16_t ch = qc.unicode();
+            switch (ch) {
+            case u'\\':
+            case u'{':
+            case u'}':
+                out += '\\';
+                out += static_cast<char>(ch);
+                continue;
+            case u'\t':
+                out += "\\tab ";
+                continue;
+            case u'\u2028':
+                out += "\\line ";
+                continue;
+            case u'\u00A0':
+                out += "\\~";
+                continue;
+            case u'\u00AD':
+                out += "\\-";
+                continue;
+            case u'\u2011':
+                out += "\\_";
+                continue;
+            default:
+                break;
+            }
+            if (ch >= 0x20 && ch < 0x7F) {
+                out += static_cast<char>(ch);
+                continue;
+            }
+            if (ch >= 0x80) {
+                if (const unsigned char b = cp1251Byte(ch); b != 0) {
+                    out += "\\'";
+                    out += hex[b >> 4];
+                    out += hex[b & 0xF];
+                    continue;
+                }
+            }
+            out += "\\u" + QByteArray::number(static_cast<short>(ch)) + '?';
+        }
+    }
+
+    const QTextDocument& document_;
+    QStringList fonts_;
+    std::vector<QColor> colors_;
+    QByteArray out_;
+};
+
+} // namespace
+
+QByteArray RtfWriter::write(const QTextDocument& document)
+{
+    return Writer(document).run();
+}
+
+} // namespace zl

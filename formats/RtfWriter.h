@@ -1,0 +1,18 @@
+// RtfWriter: writes a QTextDocument as RTF that RtfReader reads back unchanged.
+#pragma once
+
+#include <QByteArray>
+
+class QTextDocument;
+
+namespace zl {
+
+class RtfWriter {
+public:
+    // Text, paragraphs and their alignment, font face and size, bold, italic, underline,
+    // strike-out, text and background colours. Characters of Windows-1251 are written as \'hh,
+    // all others as \uN.
+    static QByteArray write(const QTextDocument& document);
+};
+
+} // namespace zl

@@ -1,0 +1,35 @@
+// TextDecoder: turns the bytes of a text file into a QString (BOM, UTF-8 or a Cyrillic code page).
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace zl {
+
+enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Windows1251, Koi8R, Cp866 };
+
+struct DecodedText {
+    QString text;
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool hadBom = false;
+    // Some bytes were not valid in the chosen encoding and became U+FFFD.
+    bool hadErrors = false;
+};
+
+class TextDecoder {
+public:
+    // BOM first, then valid UTF-8, otherwise the best of Windows-1251, KOI8-R and CP866.
+    // NUL bytes are kept as U+0000; nothing is ever dropped.
+    static DecodedText decode(QByteArrayView bytes);
+
+    // Picks among Windows-1251, KOI8-R and CP866; Windows-1251 when the input is short or unclear.
+    static TextEncoding detectCyrillic(QByteArrayView bytes);
+
+    // Decodes with a known encoding; a BOM in the bytes is kept as a character.
+    static QString decodeAs(QByteArrayView bytes, TextEncoding encoding, bool* hadErrors = nullptr);
+
+    // The name Qt's QStringDecoder knows the encoding by.
+    static const char* encodingName(TextEncoding encoding);
+};
+
+} // namespace zl

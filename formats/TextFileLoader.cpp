@@ -1,0 +1,139 @@
+// TextFileLoader: picks the reader by extension; HTML bytes are decoded by their declared charset.
+#include "TextFileLoader.h"
+
+#include "DocumentConverter.h"
+#include "RtfReader.h"
+#include "TextDecoder.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTextDocument>
+
+namespace zl {
+
+namespace {
+
+constexpr qsizetype kHtmlHeadWindow = 4096;
+
+std::optional<QByteArray> readFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Не удалось прочитать файл: %1").arg(file.errorString());
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Не удалось прочитать файл: %1").arg(file.errorString());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The charset an HTML head declares (<meta charset=...> or a content type), if any.
+QByteArray declaredCharset(QByteArrayView bytes)
+{
+    const QByteArray head =
+        bytes.first(qMin(bytes.size(), kHtmlHeadWindow)).toByteArray().toLower();
+    qsizetype pos = head.indexOf("charset=");
+    if (pos < 0)
+        return {};
+    pos += 8;
+    while (pos < head.size() &&
+           (head.at(pos) == '"' || head.at(pos) == '\'' || head.at(pos) == ' '))
+        ++pos;
+    qsizetype end = pos;
+    while (end < head.size()) {
+        const char c = head.at(end);
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+              c == '.' || c == ':'))
+            break;
+        ++end;
+    }
+    return head.mid(pos, end - pos);
+}
+
+QString decodeHtml(QByteArrayView bytes)
+{
+    const DecodedText detected = TextDecoder::decode(bytes);
+    if (detected.hadBom)
+        return detected.text;
+    const QByteArray charset = declaredCharset(bytes);
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    return detected.text;
+}
+
+void setPlain(QTextDocument& out, QString text)
+{
+    const bool undo = out.isUndoRedoEnabled();
+    out.setUndoRedoEnabled(false);
+    out.setPlainText(TextFileLoader::editorText(std::move(text)));
+    out.setUndoRedoEnabled(undo);
+}
+
+} // namespace
+
+QString TextFileLoader::extension(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0 || dot < slash)
+        return {};
+    QString ext = path.mid(dot);
+    for (QChar& ch : ext) {
+        if (ch >= u'a' && ch <= u'z')
+            ch = QChar(ch.unicode() - (u'a' - u'A'));
+    }
+    return ext;
+}
+
+QString TextFileLoader::editorText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+void TextFileLoader::loadRichOrPlain(QByteArrayView bytes, QTextDocument& out)
+{
+    if (RtfReader::read(bytes, out))
+        return;
+    setPlain(out, TextDecoder::decode(bytes).text);
+}
+
+bool TextFileLoader::load(const QString& path, DocumentConverter& converter, QTextDocument& out,
+                          QString* error)
+{
+    const QString ext = extension(path);
+    const bool html = ext == QStringLiteral(".HTM") || ext == QStringLiteral(".HTML");
+    if (ext == QStringLiteral(".TXT") || ext == QStringLiteral(".RTF") || html) {
+        const std::optional<QByteArray> bytes = readFile(path, error);
+        if (!bytes)
+            return false;
+        if (html) {
+            const bool undo = out.isUndoRedoEnabled();
+            out.setUndoRedoEnabled(false);
+            out.setHtml(decodeHtml(*bytes));
+            out.setUndoRedoEnabled(undo);
+        } else {
+            loadRichOrPlain(*bytes, out);
+        }
+        return true;
+    }
+    std::optional<QString> text = converter.toPlainText(path, error);
+    if (!text)
+        return false;
+    setPlain(out, std::move(*text));
+    return true;
+}
+
+} // namespace zl

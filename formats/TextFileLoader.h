@@ -1,0 +1,46 @@
+// TextFileLoader: loads a text file of any supported kind into a QTextDocument.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+class QTextDocument;
+
+namespace zl {
+
+class DocumentConverter;
+
+class TextFileLoader {
+public:
+    // By the extension (from the last dot of the file name, ASCII case-insensitive):
+    // ".txt" is read directly (as RTF when it starts with "{\rtf"), ".rtf" with RtfReader,
+    // ".htm" and ".html" as HTML, anything else through `converter`. On failure `out` is left as
+    // it was and `error` (may be null) gets the reason.
+    static bool load(const QString& path, DocumentConverter& converter, QTextDocument& out,
+                     QString* error);
+
+    // RTF when the bytes are RTF, decoded plain text otherwise.
+    static void loadRichOrPlain(QByteArrayView bytes, QTextDocument& out);
+
+    // Plain text as the editor takes it: CR LF and CR become LF, one final line break is dropped
+    // (it ends the last line, it does not start a new one) and NUL becomes U+FFFD.
+    static QString editorText(QString text);
+
+    // The extension from the last dot of the last path component, upper-cased ASCII, with the dot;
+    // empty when the name has no dot.
+    static QString extension(const QString& path);
+};
+
+// Shorthands for the two entry points.
+inline bool loadTextFile(const QString& path, DocumentConverter& converter, QTextDocument& out,
+                         QString* error)
+{
+    return TextFileLoader::load(path, converter, out, error);
+}
+
+inline void loadRichOrPlain(QByteArrayView bytes, QTextDocument& out)
+{
+    TextFileLoader::loadRichOrPlain(bytes, out);
+}
+
+} // namespace zl
