@@ -24,6 +24,7 @@ constexpr int kMinHighBytes = 4;
 constexpr double kMinMargin = 3.0;
 constexpr double kCharsetBonus = 3.0;
 constexpr double kCaseFlipPenalty = -5.0;
+constexpr double kCapitalRunPenalty = -0.5;
 constexpr double kPunctuationScore = -4.5;
 constexpr double kOtherScore = -8.0;
 
@@ -158,17 +159,22 @@ double scoreAs(QByteArrayView bytes, TextEncoding encoding)
     const ScoreTable& table = scoreTable(encoding);
     double score = 0;
     bool previousLower = false;
+    bool previousUpper = false;
     for (const char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x80) {
             previousLower = c >= 'a' && c <= 'z';
+            previousUpper = c >= 'A' && c <= 'Z';
             continue;
         }
         const ByteClass& cls = table[c - 0x80];
         score += cls.score;
         if (cls.kind == CharKind::Upper && previousLower)
             score += kCaseFlipPenalty;
+        else if (cls.kind == CharKind::Upper && previousUpper)
+            score += kCapitalRunPenalty;
         previousLower = cls.kind == CharKind::Lower;
+        previousUpper = cls.kind == CharKind::Upper;
     }
     return score;
 }
@@ -238,8 +244,11 @@ QString TextDecoder::decodeAs(QByteArrayView bytes, TextEncoding encoding, bool*
         return QString::fromLatin1(bytes);
     }
     QString text = decoder.decode(bytes);
-    if (hadErrors)
-        *hadErrors = decoder.hasError();
+    if (hadErrors) {
+        // Qt replaces a lone last byte of UTF-16 without reporting it.
+        const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+        *hadErrors = decoder.hasError() || (utf16 && bytes.size() % 2 != 0);
+    }
     return text;
 }
 
