@@ -149,8 +149,10 @@ private:
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             out += '{';
+            const qsizetype start = out.size();
             writeFormat(fragment.charFormat(), out);
-            out += ' ';
+            if (out.size() != start)
+                out += ' '; // ends the last control word
             writeText(fragment.text(), out);
             out += '}';
         }
