@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "Fonts.h"
 #include "KeyDispatcher.h"
+#include "OfficeConverter.h"
 #include "QtDialogs.h"
 #include "TForm1.h"
 #include "TForm2.h"
@@ -24,7 +25,8 @@ int main(int argc, char* argv[])
 
     zl::QtDialogs dialogs;
     zl::SteadyClock clock;
-    zl::TForm1 form1({&dialogs, &clock});
+    zl::OfficeConverter converter;
+    zl::TForm1 form1({&dialogs, &clock, &converter});
     form1.show();
     zl::TForm2 form2(&form1);
     zl::KeyDispatcher keys(&form1);

@@ -1,7 +1,10 @@
 // TForm1: construction of the main window, its menus, actions and timers, and the menu handlers.
 #include "TForm1.h"
 
+#include "Clock.h"
 #include "Fonts.h"
+#include "ReadingEngine.h"
+#include "ReadingSources.h"
 #include "TForm2.h"
 #include "TPanel.h"
 #include "TTimer.h"
@@ -10,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,9 +253,32 @@ TForm1::TForm1(const FormServices& services, QWidget* parent)
     createControls();
     createMenus();
     createTimers();
+    FormCreate();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::FormCreate()
+{
+    editorLines_ = std::make_unique<EditorLines>(RichEdit1);
+    menuOptions_ = std::make_unique<MenuOptions>(this);
+    Engine = std::make_unique<ReadingEngine>(*editorLines_, *menuOptions_);
+    Engine->setProgressHandler([this](int percent) { UpDown1->setPosition(percent); });
+    TrackSelection = true;
+    StartDir = QDir::currentPath();
+    EditorFont = {RichEdit1->font(), Qt::black};
+    CreateDisplayLines();
+    WorkStart = services_.clock->nowMs();
+    MainPanel->installEventFilter(this);
+    ActCheckLines->trigger();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    ApplicationEvents1Activate();
+                else if (state == Qt::ApplicationInactive)
+                    ApplicationEvents1Deactivate();
+            });
+}
 
 bool TForm1::fullScreenVisible() const
 {
@@ -619,9 +646,9 @@ void TForm1::createTimers()
 
 void TForm1::PopupMenu1Popup()
 {
-    const bool editorHidden = !RichEdit1->isVisible();
-    PumStart->setVisible(BtStart->isVisible());
-    PumStop->setVisible(BtStop->isVisible());
+    const bool editorHidden = RichEdit1->isHidden();
+    PumStart->setVisible(!BtStart->isHidden());
+    PumStop->setVisible(!BtStop->isHidden());
     PumWindow->setVisible(fullScreenVisible());
     PumFullScreen->setVisible(isVisible());
     PumFullScreen->setEnabled(editorHidden);
@@ -634,7 +661,7 @@ void TForm1::PopupMenu1Popup()
 
 void TForm1::N2Click()
 {
-    const bool editorShown = RichEdit1->isVisible();
+    const bool editorShown = !RichEdit1->isHidden();
     MnEditFont->setEnabled(editorShown);
     MnEditColor->setEnabled(editorShown);
     N13->setEnabled(!editorShown);
@@ -663,6 +690,8 @@ void TForm1::showEvent(QShowEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == MainPanel && event->type() == QEvent::Resize)
+        FormResize();
     if (event->type() == QEvent::MouseButtonDblClick) {
         const std::pair<QLineEdit*, Handler> edits[] = {{Edit1, &TForm1::Panel7DblClick},
                                                         {Edit2, &TForm1::Panel8DblClick},
@@ -676,12 +705,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TForm1::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    FormResize();
 }
 
 } // namespace zl

@@ -2,9 +2,12 @@
 // timers.
 #pragma once
 
+#include "Dialogs.h"
+
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -19,6 +22,10 @@ namespace zl {
 
 class Clock;
 class Dialogs;
+class DocumentConverter;
+class EditorLines;
+class MenuOptions;
+class ReadingEngine;
 class TForm2;
 class TPanel;
 class TTimer;
@@ -28,6 +35,7 @@ class TUpDown;
 struct FormServices {
     Dialogs* dialogs = nullptr;
     Clock* clock = nullptr;
+    DocumentConverter* converter = nullptr;
 };
 
 class TForm1 : public QMainWindow {
@@ -94,12 +102,35 @@ public:
     TTimer *t1 = nullptr, *T2 = nullptr, *timer1 = nullptr, *TMaxLength = nullptr;
     TTimer *TEditOn = nullptr, *TMusicOn = nullptr;
 
-    // Dialog filters.
+    // Dialog filters and messages.
     static const QString TextFilter;
     static const QString MusicFilter;
+    static const QString ConvertFailedMessage;
+    static const QString SaveFailedMessage;
 
-    // Display state.
+    // Folders: where the program started (home of its state files) and of the last text file.
+    QString StartDir;
+    QString TextDir;
+    // The font that restyling gives the editor's whole text.
+    FontChoice EditorFont;
+
+    // Reading state: the word stream and chunker with their shared state.
+    std::unique_ptr<ReadingEngine> Engine;
     int LineCount = 1;
+    int EditPos = 0;            // remembered caret offset of the editor
+    bool TrackSelection = true; // a caret move of the editor becomes the reading position
+    // Monotonic clock values, in milliseconds.
+    qint64 WorkStart = 0;  // start of the work-time clock
+    qint64 ReadStart = 0;  // start of the current run
+    qint64 ReadTotal = 0;  // reading time of the earlier runs
+    qint64 CountStart = 0; // last reset of the speed counters
+
+    // A reading run is active: the Stop button is shown.
+    bool running() const;
+    // The editor holds nothing but blanks and line breaks.
+    bool editorIsBlank() const;
+
+    static const QString FitSample;
 
 public Q_SLOTS:
     // Menus opening.
@@ -209,14 +240,34 @@ public:
     // Empties the display lines of both windows.
     void ClearDisplayLines();
     void LayoutMainLines();
+    // Suspend-and-resume around a modal dialog: the reading ticks stop, and start again
+    // with fresh speed counters if a run is active.
+    void SuspendReading();
+    void ResumeReading();
+    // The reading font and its colour, on both reading panels.
+    void setReadingFont(const QFont& font, const QColor& color);
+    // Turns each tab of the editor's text into one space.
+    void ReplaceTabs();
+    // Gives the editor's whole text the editor font, under a cover while it is shown.
+    void RestyleEditor();
+    // The editor's lines: paragraphs while it is hidden, wrapped lines while it is shown.
+    QStringList EditorLinesAsShown() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FormCreate();
+    void setReadingTimers(bool on);
+    void moveCaretUntracked(int offset);
+    void setPauseMode(QAction* mode);
+    bool secondaryWindowOpen() const;
+    QString PrepareTextFolder() const;
+    bool SaveEditorLines(const QString& path) const;
+    void UpdateFileMenu(QAction* fromBuffer, QAction* save, QAction* clear);
+    void CreateDisplayLines();
     void createControls();
     void createStatusStrip(QWidget* parent);
     void createMenus();
@@ -225,6 +276,8 @@ private:
     void attachPopup(QWidget* widget, QMenu* menu);
 
     FormServices services_;
+    std::unique_ptr<EditorLines> editorLines_;
+    std::unique_ptr<MenuOptions> menuOptions_;
     TForm2* Form2 = nullptr;
 };
 

@@ -1,7 +1,9 @@
 // TForm2: the borderless full-screen reading window.
 #include "TForm2.h"
 
+#include "DisplayLines.h"
 #include "Fonts.h"
+#include "ReadingEngine.h"
 #include "TForm1.h"
 #include "TPanel.h"
 #include "TTimer.h"
@@ -58,6 +60,16 @@ TForm2::TForm2(TForm1* form1) : QWidget(nullptr), Form1(form1)
     Timer1->setEnabled(true);
 
     MainPanel->setColor(Form1->MainPanel->color());
+    RichEdit1->setPlainText(Form1->MainLines[10]->text());
+    FullLines = createDisplayLines(MainPanel, Form1->PopupMenu1, QStringLiteral("Hg"));
+    for (int i = 1; i <= 9; ++i)
+        connect(static_cast<TLabel*>(FullLines[i]), &TLabel::clicked, Form1,
+                &TForm1::MainPanelDblClick);
+}
+
+void TForm2::LayoutFullLines()
+{
+    layoutDisplayLines(FullLines, MainPanel->height(), Form1->LineCount, 0);
 }
 
 void TForm2::FormShow() {}
@@ -67,11 +79,25 @@ void TForm2::FormResize()
     MainPanel->setGeometry(rect());
     RichEdit1->setGeometry(rect());
     Panel1->setGeometry(MainPanel->width() - 24, 4, 20, 17);
+    if (!FullLines[10])
+        return;
+    fitLineWidths(FullLines, MainPanel->width());
+    MainPanel->setFont(Form1->MainPanel->font());
+    LayoutFullLines();
+    Timer1->setEnabled(true);
 }
 
 void TForm2::Timer1Timer()
 {
+    RichEdit1->clear();
+    RichEdit1->setFont(Form1->MainLines[10]->font());
+    RichEdit1->setPlainText(Form1->MainLines[10]->text());
+    if (!Form1->isVisible()) {
+        Form1->Engine->state().MaxFit =
+            charsOnFirstLine(RichEdit1->toPlainText(), RichEdit1->font(), width()) - 1;
+    }
     Timer1->setEnabled(false);
+    Form1->ActBeginToCount->trigger();
 }
 
 void TForm2::Panel1Click()

@@ -26,6 +26,8 @@ public:
     // Display lines 1..9 and the measuring label 10; index 0 is unused.
     std::array<QLabel*, 11> FullLines{};
 
+    void LayoutFullLines();
+
 public Q_SLOTS:
     void FormShow();
     void FormResize();

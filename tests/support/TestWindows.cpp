@@ -12,7 +12,7 @@ TestWindows::TestWindows() : previousDir_(QDir::currentPath())
 {
     installFontSubstitutes();
     QDir::setCurrent(dir_.path());
-    form1_ = std::make_unique<TForm1>(FormServices{&dialogs, &clock});
+    form1_ = std::make_unique<TForm1>(FormServices{&dialogs, &clock, &converter});
     form1_->show();
     form2_ = std::make_unique<TForm2>(form1_.get());
     keys_ = std::make_unique<KeyDispatcher>(form1_.get());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "FakeConverter.h"
 #include "KeyDispatcher.h"
 #include "ScriptedDialogs.h"
 #include "TForm1.h"
@@ -26,6 +27,7 @@ public:
 
     ScriptedDialogs dialogs;
     FakeClock clock;
+    FakeConverter converter;
 
 private:
     QTemporaryDir dir_;
