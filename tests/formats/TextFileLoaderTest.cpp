@@ -1,0 +1,239 @@
+// Tests of TextFileLoader: choice of reader by extension, decoding, failures that keep the
+// document, and the LastEdit reader.
+#include "TextFileLoader.h"
+
+#include "DocumentConverter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using zl::TextFileLoader;
+
+namespace {
+
+class FakeConverter final : public zl::DocumentConverter {
+public:
+    std::optional<QString> toPlainText(const QString& path, QString* error) override
+    {
+        paths << path;
+        if (!answer && error)
+            *error = QStringLiteral("converter failed");
+        return answer;
+    }
+
+    std::optional<QString> answer = QStringLiteral("converted\r\n");
+    QStringList paths;
+};
+
+QByteArray cp1251(const QString& text)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+QStringList blockTexts(const QTextDocument& document)
+{
+    QStringList texts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        texts << block.text();
+    return texts;
+}
+
+const QByteArray kRichEdit =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 MS Sans "
+    "Serif;}}\\viewkind4\\uc1\\pard\\qc\\f0\\fs24 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par}";
+
+} // namespace
+
+class TextFileLoaderTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void extension_data();
+    void extension();
+    void load_data();
+    void load();
+    void failureKeepsDocument_data();
+    void failureKeepsDocument();
+    void editorText_data();
+    void editorText();
+    void loadRichOrPlain_data();
+    void loadRichOrPlain();
+};
+
+void TextFileLoaderTest::extension_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("mixed case") << QStringLiteral("notes.TxT") << QStringLiteral(".TXT");
+    QTest::newRow("upper name") << QStringLiteral("/home/u/NOTES.txt") << QStringLiteral(".TXT");
+    QTest::newRow("last dot") << QStringLiteral("a.txt.doc") << QStringLiteral(".DOC");
+    QTest::newRow("dot in folder only") << QStringLiteral("/x.txt/notes") << QString();
+    QTest::newRow("no dot") << QStringLiteral("notes") << QString();
+    QTest::newRow("trailing dot") << QStringLiteral("notes.") << QStringLiteral(".");
+    QTest::newRow("hidden file") << QStringLiteral("/h/.txt") << QStringLiteral(".TXT");
+    QTest::newRow("ascii only") << QStringLiteral("файл.тхт") << QStringLiteral(".тхт");
+    QTest::newRow("dotless i is not i")
+        << QStringLiteral("a.\u0131txt") << QStringLiteral(".\u0131TXT");
+}
+
+void TextFileLoaderTest::extension()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, extension);
+    QCOMPARE(TextFileLoader::extension(path), extension);
+}
+
+void TextFileLoaderTest::load_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::addColumn<bool>("converted");
+
+    const QString hello = QStringLiteral("Привет, мир! Как дела?");
+    const QStringList helloBlocks{hello};
+    QTest::newRow("txt in 1251") << QStringLiteral("notes.TxT") << cp1251(hello) << helloBlocks
+                                 << false;
+    QTest::newRow("TXT in utf-8") << QStringLiteral("NOTES.txt")
+                                  << (hello + QStringLiteral("\r\nещё\r\n")).toUtf8()
+                                  << QStringList{hello, QStringLiteral("ещё")} << false;
+    QTest::newRow("rtf inside txt") << QStringLiteral("rich.txt") << kRichEdit
+                                    << QStringList{QStringLiteral("Привет")} << false;
+    QTest::newRow("rtf") << QStringLiteral("doc.RTF") << kRichEdit
+                         << QStringList{QStringLiteral("Привет")} << false;
+    QTest::newRow("rtf that is plain text")
+        << QStringLiteral("plain.rtf") << cp1251(hello) << helloBlocks << false;
+    QTest::newRow("html with declared 1251")
+        << QStringLiteral("page.htm")
+        << cp1251(QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" "
+                                 "content=\"text/html; charset=windows-1251\"></head><body><p>") +
+                  hello + QStringLiteral("</p></body></html>"))
+        << helloBlocks << false;
+    QTest::newRow("html with meta charset koi8-r")
+        << QStringLiteral("page.html")
+        << QByteArray(
+               QStringEncoder("KOI8-R").encode(QStringLiteral("<meta charset='koi8-r'><p>Да</p>")))
+        << QStringList{QStringLiteral("Да")} << false;
+    QTest::newRow("html in utf-8 without charset")
+        << QStringLiteral("page.HTML")
+        << (QStringLiteral("<p>") + hello + QStringLiteral("</p>")).toUtf8() << helloBlocks
+        << false;
+    QTest::newRow("html in 1251 without charset")
+        << QStringLiteral("page.html")
+        << cp1251(QStringLiteral("<b>") + hello + QStringLiteral("</b><p>ещё абзац</p>"))
+        << QStringList{hello, QStringLiteral("ещё абзац")} << false;
+
+    for (const char* name :
+         {"notes.text", "notes.doc", "notes.docx", "notes.odt", "noext", "notes.", "notes.txt.doc"})
+        QTest::newRow(name) << QString::fromLatin1(name) << QByteArray("x")
+                            << QStringList{QStringLiteral("converted")} << true;
+}
+
+void TextFileLoaderTest::load()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, blocks);
+    QFETCH(bool, converted);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    FakeConverter converter;
+    QTextDocument doc;
+    QString error;
+    QVERIFY2(zl::loadTextFile(path, converter, doc, &error), qPrintable(error));
+    QCOMPARE(blockTexts(doc), blocks);
+    QCOMPARE(converter.paths, converted ? QStringList{path} : QStringList{});
+    if (bytes.startsWith("{\\rtf"))
+        QCOMPARE(doc.begin().blockFormat().alignment(), Qt::AlignHCenter);
+}
+
+void TextFileLoaderTest::failureKeepsDocument_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing txt") << QStringLiteral("missing.txt")
+                                 << QStringLiteral("Не удалось прочитать файл: ");
+    QTest::newRow("folder named txt")
+        << QStringLiteral("folder.txt") << QStringLiteral("Не удалось прочитать файл: ");
+    QTest::newRow("missing html") << QStringLiteral("missing.html")
+                                  << QStringLiteral("Не удалось прочитать файл: ");
+    QTest::newRow("converter fails")
+        << QStringLiteral("broken.doc") << QStringLiteral("converter failed");
+}
+
+void TextFileLoaderTest::failureKeepsDocument()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+    FakeConverter converter;
+    converter.answer.reset();
+    QTextDocument doc;
+    doc.setHtml(QStringLiteral("<p align=center><b>earlier</b> text</p>"));
+    const QString before = doc.toHtml();
+
+    QString error;
+    QVERIFY(!zl::loadTextFile(dir.filePath(name), converter, doc, &error));
+    QVERIFY2(error.startsWith(reason), qPrintable(error));
+    QVERIFY(error.size() > reason.size() || !reason.endsWith(u' '));
+    QCOMPARE(doc.toHtml(), before);
+}
+
+void TextFileLoaderTest::editorText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("crlf") << QStringLiteral("a\r\nb\r\n") << QStringLiteral("a\nb");
+    QTest::newRow("cr") << QStringLiteral("a\rb") << QStringLiteral("a\nb");
+    QTest::newRow("only one final break dropped")
+        << QStringLiteral("a\n\n") << QStringLiteral("a\n");
+    QTest::newRow("nul visible") << QString::fromUtf16(u"a\0b", 3) << QStringLiteral("a\uFFFDb");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TextFileLoaderTest::editorText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(TextFileLoader::editorText(text), expected);
+}
+
+void TextFileLoaderTest::loadRichOrPlain_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::newRow("rtf") << kRichEdit << QStringList{QStringLiteral("Привет")};
+    QTest::newRow("plain 1251") << cp1251(QStringLiteral("Строка один\r\nСтрока два\r\n"))
+                                << QStringList{QStringLiteral("Строка один"),
+                                               QStringLiteral("Строка два")};
+    QTest::newRow("plain with nul")
+        << QByteArray("a\0b", 3) << QStringList{QStringLiteral("a\uFFFDb")};
+    QTest::newRow("empty") << QByteArray() << QStringList{QString()};
+}
+
+void TextFileLoaderTest::loadRichOrPlain()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, blocks);
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("old"));
+    zl::loadRichOrPlain(bytes, doc);
+    QCOMPARE(blockTexts(doc), blocks);
+}
+
+QTEST_MAIN(TextFileLoaderTest)
+#include "TextFileLoaderTest.moc"
