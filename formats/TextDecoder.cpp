@@ -222,19 +222,22 @@ const char* TextDecoder::encodingName(TextEncoding encoding)
 
 QString TextDecoder::decodeAs(QByteArrayView bytes, TextEncoding encoding, bool* hadErrors)
 {
+    // Qt drops a leading BOM unless told to keep it; a BOM after the one already taken is text.
+    const auto flags =
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
     QStringDecoder decoder;
     switch (encoding) {
     case TextEncoding::Utf8:
-        decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        decoder = QStringDecoder(QStringConverter::Utf8, flags);
         break;
     case TextEncoding::Utf16LE:
-        decoder = QStringDecoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+        decoder = QStringDecoder(QStringConverter::Utf16LE, flags);
         break;
     case TextEncoding::Utf16BE:
-        decoder = QStringDecoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+        decoder = QStringDecoder(QStringConverter::Utf16BE, flags);
         break;
     default:
-        decoder = QStringDecoder(encodingName(encoding), QStringConverter::Flag::Stateless);
+        decoder = QStringDecoder(encodingName(encoding), flags);
         break;
     }
     if (!decoder.isValid()) {

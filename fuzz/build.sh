@@ -11,7 +11,8 @@
 # The first folder collects the inputs found; fuzz/corpus holds the seeds. A failing input is
 # written as crash-*, timeout-* or oom-* in the current folder: reproduce it with
 # `fuzz/out/fuzz_rtf <file>`, fix, and keep it in tests/formats/data/fuzz/ (RTF inputs named
-# *.rtf, decoder inputs *.bin), which test_fuzz_regressions reads.
+# *.rtf, decoder inputs *.bin): test_fuzz_regressions runs the same checks on those files and on
+# the seeds.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")

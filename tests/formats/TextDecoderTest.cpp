@@ -71,6 +71,10 @@ void TextDecoderTest::decode_data()
                                      << TextEncoding::Windows1251 << false << false;
     QTest::newRow("utf-8 bom") << "\xEF\xBB\xBF" + hello.toUtf8() << hello << TextEncoding::Utf8
                                << true << false;
+    QTest::newRow("second bom is text")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                      "a")
+        << QStringLiteral("\uFEFFa") << TextEncoding::Utf8 << true << false;
     QTest::newRow("utf-8 bom only")
         << QByteArray("\xEF\xBB\xBF") << QString() << TextEncoding::Utf8 << true << false;
     QTest::newRow("utf-16le bom") << "\xFF\xFE" + encode(hello, TextEncoding::Utf16LE) << hello
