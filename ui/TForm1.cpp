@@ -269,6 +269,7 @@ void TForm1::FormCreate()
     EditorFont = {RichEdit1->font(), Qt::black};
     CreateDisplayLines();
     WorkStart = services_.clock->nowMs();
+    ShowStatusPanelsAsChecked();
     MainPanel->installEventFilter(this);
     ActCheckLines->trigger();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -640,6 +641,15 @@ void TForm1::createTimers()
         this->*row.member = timer;
     }
     t1->setTimerType(Qt::PreciseTimer);
+}
+
+void TForm1::ShowStatusPanelsAsChecked()
+{
+    PnTimeAndSpeed->setVisible(MnShowTimeAndSpeed->isChecked());
+    PnWords->setVisible(MnShowSpeedInWords->isChecked());
+    PnSigns->setVisible(MnShowSpeedInSigns->isChecked());
+    PnWork->setVisible(MnShowTimeOfWork->isChecked());
+    PnReading->setVisible(MnShowTimeOfReading->isChecked());
 }
 
 // Menus opening -------------------------------------------------------------------------------

@@ -260,6 +260,8 @@ protected:
 
 private:
     void FormCreate();
+    // The status strip and its panels as the view menu's check marks say.
+    void ShowStatusPanelsAsChecked();
     void setReadingTimers(bool on);
     void moveCaretUntracked(int offset);
     void setPauseMode(QAction* mode);
