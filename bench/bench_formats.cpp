@@ -1,1 +1,182 @@
 // Benchmarks of text loading and RTF parsing.
+#include "RtfReader.h"
+#include "RtfWriter.h"
+#include "TextDecoder.h"
+#include "TextFileLoader.h"
+
+#include <QGuiApplication>
+#include <QStringEncoder>
+#include <QStringList>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+
+namespace {
+
+// QTextDocument needs a QGuiApplication; benchmark_main owns main(), so make one on first use.
+void ensureApplication()
+{
+    if (QGuiApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "zl_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+// Deterministic Russian prose: sentences of common words, a paragraph every 60 words or so.
+QString russianProse(qsizetype utf8Bytes)
+{
+    static const QStringList words =
+        QStringLiteral("быстрое чтение это навык который можно развить упражнениями глаз "
+                       "привыкает схватывать слово целиком текст показывается короткими "
+                       "порциями скорость растёт понимание не страдает книга страница строка "
+                       "внимание память Зорколист помогает читать больше и лучше каждый день")
+            .split(u' ');
+    QString text;
+    text.reserve(utf8Bytes / 2 + 64);
+    std::uint32_t seed = 12345;
+    qsizetype bytes = 0;
+    int inSentence = 0;
+    int inParagraph = 0;
+    while (bytes < utf8Bytes) {
+        seed = seed * 1103515245u + 12345u;
+        QString word = words.at(static_cast<qsizetype>((seed >> 16) % words.size()));
+        if (inSentence == 0)
+            word[0] = word[0].toUpper();
+        text += word;
+        bytes += word.size() * 2;
+        if (++inSentence == 9) {
+            text += u'.';
+            inSentence = 0;
+        }
+        if (++inParagraph == 60) {
+            text += u'\n';
+            inParagraph = 0;
+        } else {
+            text += u' ';
+        }
+        ++bytes;
+    }
+    return text;
+}
+
+// RTF as a rich editor writes it: Cyrillic as \'hh, some bold and coloured runs, \par per line.
+QByteArray russianRtf(qsizetype size)
+{
+    QStringEncoder encoder("windows-1251");
+    const QByteArray prose = encoder.encode(russianProse(size / 3));
+    QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204"
+        " MS Sans Serif;}{\\f1\\froman\\fcharset204 Times New Roman;}}\r\n"
+        "{\\colortbl ;\\red255\\green0\\blue0;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs24 ";
+    rtf.reserve(size + 1024);
+    static constexpr char hex[] = "0123456789abcdef";
+    int words = 0;
+    for (const char ch : prose) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == '\n') {
+            rtf += "\\par\r\n";
+        } else if (b == ' ') {
+            ++words;
+            if (words % 40 == 0)
+                rtf += " {\\b\\cf1 ";
+            else if (words % 40 == 3 && words > 40)
+                rtf += "} ";
+            else if (words % 25 == 0)
+                rtf += " \\f1\\fs28 ";
+            else if (words % 25 == 5)
+                rtf += " \\f0\\fs24 ";
+            else
+                rtf += ' ';
+        } else if (b >= 0x80) {
+            rtf += "\\'";
+            rtf += hex[b >> 4];
+            rtf += hex[b & 0xF];
+        } else {
+            rtf += static_cast<char>(b);
+        }
+        if (rtf.size() >= size)
+            break;
+    }
+    rtf += "}\\par\r\n}\r\n";
+    return rtf;
+}
+
+constexpr qsizetype kTextBytes = 3 * 1024 * 1024;
+constexpr qsizetype kRtfBytes = 5 * 1024 * 1024;
+
+void loadPlain(benchmark::State& state, const QByteArray& bytes)
+{
+    ensureApplication();
+    for (auto _ : state) {
+        QTextDocument doc;
+        zl::loadRichOrPlain(bytes, doc);
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
+}
+
+void BM_LoadText3MbUtf8(benchmark::State& state)
+{
+    static const QByteArray bytes = russianProse(kTextBytes).toUtf8();
+    loadPlain(state, bytes);
+}
+BENCHMARK(BM_LoadText3MbUtf8)->Unit(benchmark::kMillisecond);
+
+void BM_LoadText3MbWindows1251(benchmark::State& state)
+{
+    static const QByteArray bytes = [] {
+        QStringEncoder encoder("windows-1251");
+        return QByteArray(encoder.encode(russianProse(kTextBytes)));
+    }();
+    loadPlain(state, bytes);
+}
+BENCHMARK(BM_LoadText3MbWindows1251)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeOnly3MbWindows1251(benchmark::State& state)
+{
+    static const QByteArray bytes = [] {
+        QStringEncoder encoder("windows-1251");
+        return QByteArray(encoder.encode(russianProse(kTextBytes)));
+    }();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zl::TextDecoder::decode(bytes).text.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_DecodeOnly3MbWindows1251)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRtf5Mb(benchmark::State& state)
+{
+    ensureApplication();
+    static const QByteArray rtf = russianRtf(kRtfBytes);
+    int characters = 0;
+    for (auto _ : state) {
+        QTextDocument doc;
+        zl::RtfReader::read(rtf, doc);
+        characters = doc.characterCount();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * rtf.size());
+    state.counters["characters"] = characters;
+}
+BENCHMARK(BM_ReadRtf5Mb)->Unit(benchmark::kMillisecond);
+
+void BM_WriteRtf5Mb(benchmark::State& state)
+{
+    ensureApplication();
+    static const QByteArray rtf = russianRtf(kRtfBytes);
+    QTextDocument doc;
+    zl::RtfReader::read(rtf, doc);
+    qsizetype written = 0;
+    for (auto _ : state) {
+        const QByteArray out = zl::RtfWriter::write(doc);
+        written = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * written);
+}
+BENCHMARK(BM_WriteRtf5Mb)->Unit(benchmark::kMillisecond);
+
+} // namespace
