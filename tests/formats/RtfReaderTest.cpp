@@ -38,6 +38,7 @@ private Q_SLOTS:
     void alignment();
     void fontAndColourTables();
     void wordLikeDocument();
+    void libreOfficeDocument();
     void hostile_data();
     void hostile();
     void nestingUpToTheLimitIsRead();
@@ -319,6 +320,23 @@ void RtfReaderTest::wordLikeDocument()
     QCOMPARE(r.front().format.fontPointSize(), 16.0);
     QCOMPARE(r.front().format.fontFamilies().toStringList(),
              QStringList{QStringLiteral("Times New Roman")});
+}
+
+void RtfReaderTest::libreOfficeDocument()
+{
+    // sample.odt saved as RTF by LibreOffice: \uN with \'3f fallbacks, fonts with \*\falt.
+    const QByteArray rtf = readFixture("libreoffice.rtf");
+    QVERIFY(!rtf.isEmpty());
+    const auto doc = parseRtf(rtf);
+    QVERIFY(doc);
+    QCOMPARE(
+        blockTexts(*doc),
+        (QStringList{QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю."),
+                     QStringLiteral("Второй абзац: «Зорколист» — проверка.")}));
+    // The text sits in the "Preformatted Text" style: \f5 at 10 points.
+    QCOMPARE(runs(*doc).front().format.fontPointSize(), 10.0);
+    QCOMPARE(runs(*doc).front().format.fontFamilies().toStringList(),
+             QStringList{QStringLiteral("Liberation Mono")});
 }
 
 void RtfReaderTest::hostile_data()
