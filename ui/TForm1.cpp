@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include "Clock.h"
+#include "DelayStep.h"
 #include "Fonts.h"
 #include "ReadingEngine.h"
 #include "ReadingSources.h"
@@ -270,6 +271,9 @@ void TForm1::FormCreate()
     CreateDisplayLines();
     WorkStart = services_.clock->nowMs();
     ShowStatusPanelsAsChecked();
+    // The reading tick keeps the delay the spinner shows, from the first run on.
+    UpDown2->setIncrement(delayStep(UpDown2->position()));
+    t1->setInterval(UpDown2->position());
     MainPanel->installEventFilter(this);
     ActCheckLines->trigger();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
