@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -64,7 +65,10 @@ std::optional<FontChoice> QtDialogs::chooseFont(QWidget* parent, const FontChoic
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Шрифт"));
-    auto* fonts = new QFontDialog(initial.font, &dialog);
+    // The dialog lists real faces: give it the one the requested family resolved to.
+    QFont resolved = initial.font;
+    resolved.setFamily(QFontInfo(initial.font).family());
+    auto* fonts = new QFontDialog(resolved, &dialog);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts->setWindowFlags(Qt::Widget);
 
