@@ -103,11 +103,11 @@ QString TextFileLoader::editorText(QString text)
     return text;
 }
 
-void TextFileLoader::loadRichOrPlain(QByteArrayView bytes, QTextDocument& out)
+bool TextFileLoader::loadRichOrPlain(QByteArrayView bytes, QTextDocument& out)
 {
-    if (RtfReader::read(bytes, out))
-        return;
-    setPlain(out, TextDecoder::decode(bytes).text);
+    if (!RtfReader::read(bytes, out))
+        setPlain(out, TextDecoder::decode(bytes).text);
+    return true;
 }
 
 bool TextFileLoader::load(const QString& path, DocumentConverter& converter, QTextDocument& out,

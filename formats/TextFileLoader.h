@@ -19,8 +19,9 @@ public:
     static bool load(const QString& path, DocumentConverter& converter, QTextDocument& out,
                      QString* error);
 
-    // RTF when the bytes are RTF, decoded plain text otherwise.
-    static void loadRichOrPlain(QByteArrayView bytes, QTextDocument& out);
+    // RTF when the bytes are RTF, decoded plain text otherwise. Nothing can fail, so it always
+    // returns true.
+    static bool loadRichOrPlain(QByteArrayView bytes, QTextDocument& out);
 
     // Plain text as the editor takes it: CR LF and CR become LF, one final line break is dropped
     // (it ends the last line, it does not start a new one) and NUL becomes U+FFFD.
@@ -38,9 +39,9 @@ inline bool loadTextFile(const QString& path, DocumentConverter& converter, QTex
     return TextFileLoader::load(path, converter, out, error);
 }
 
-inline void loadRichOrPlain(QByteArrayView bytes, QTextDocument& out)
+inline bool loadRichOrPlain(QByteArrayView bytes, QTextDocument& out)
 {
-    TextFileLoader::loadRichOrPlain(bytes, out);
+    return TextFileLoader::loadRichOrPlain(bytes, out);
 }
 
 } // namespace zl

@@ -231,7 +231,7 @@ void TextFileLoaderTest::loadRichOrPlain()
     QFETCH(QStringList, blocks);
     QTextDocument doc;
     doc.setPlainText(QStringLiteral("old"));
-    zl::loadRichOrPlain(bytes, doc);
+    QVERIFY(zl::loadRichOrPlain(bytes, doc));
     QCOMPARE(blockTexts(doc), blocks);
 }
 
