@@ -72,6 +72,14 @@ void TForm2::LayoutFullLines()
     layoutDisplayLines(FullLines, MainPanel->height(), Form1->LineCount, 0);
 }
 
+void TForm2::TakeReadingFont()
+{
+    MainPanel->setFont(Form1->MainPanel->font());
+    QPalette p = MainPanel->palette();
+    p.setColor(QPalette::WindowText, Form1->MainPanel->palette().color(QPalette::WindowText));
+    MainPanel->setPalette(p);
+}
+
 void TForm2::FormShow() {}
 
 void TForm2::FormResize()
@@ -82,7 +90,7 @@ void TForm2::FormResize()
     if (!FullLines[10])
         return;
     fitLineWidths(FullLines, MainPanel->width());
-    MainPanel->setFont(Form1->MainPanel->font());
+    TakeReadingFont();
     LayoutFullLines();
     Timer1->setEnabled(true);
 }

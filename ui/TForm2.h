@@ -41,6 +41,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The main window's reading font and its text colour, for this window's panel.
+    void TakeReadingFont();
+
     TForm1* Form1;
 };
 

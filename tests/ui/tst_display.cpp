@@ -1,0 +1,576 @@
+// Tests of the display lines on the real windows: layout, line clamp, fit measurement and its
+// timers, the reading font and background dialogs.
+#include "ReadingEngine.h"
+#include "TPanel.h"
+#include "TTimer.h"
+#include "TUpDown.h"
+#include "TestWindows.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace zl;
+using zl::test::TestWindows;
+
+namespace {
+
+const QString Sample = QStringLiteral("0g2345678900g2345678900g2345678900g2345678900g234567890");
+
+// Gives the main window's reading panel the height `p`, growing the window when it needs room.
+void setPanelHeight(TForm1& f, int p)
+{
+    if (f.height() < p + 120)
+        f.resize(f.width(), p + 120);
+    f.MainPanel->setFixedHeight(p);
+    f.centralWidget()->layout()->activate();
+    QCOMPARE(f.MainPanel->height(), p);
+}
+
+// Waits until neither measuring timer is pending, so a test starts from a quiet state.
+bool waitTimersIdle(TestWindows& w)
+{
+    return QTest::qWaitFor(
+        [&] { return !w.form1().TMaxLength->isActive() && !w.form2().Timer1->isActive(); });
+}
+
+void fillLines(TestWindows& w)
+{
+    for (int i = 1; i <= 9; ++i) {
+        w.form1().MainLines[i]->setText(QStringLiteral("m%1").arg(i));
+        w.form2().FullLines[i]->setText(QStringLiteral("f%1").arg(i));
+    }
+}
+
+void startRun(TForm1& f)
+{
+    f.RichEdit1->setPlainText(QStringLiteral("Раз два три четыре пять."));
+    f.ActBtStart->trigger();
+    QVERIFY(f.running());
+}
+
+// The line tops a block of `n` lines `h` high centred in a panel `p` high, `offset` lower.
+QList<int> tops(int p, int n, int h, int offset)
+{
+    QList<int> out;
+    for (int i = 1; i <= n; ++i)
+        out << (p - n * h) / 2 + (i - 1) * h + offset;
+    return out;
+}
+
+QList<int> shownTops(const std::array<QLabel*, 11>& lines)
+{
+    QList<int> out;
+    for (int i = 1; i <= 10; ++i) {
+        if (lines[i]->isVisibleTo(lines[i]->parentWidget()))
+            out << lines[i]->y();
+    }
+    return out;
+}
+
+QStringList texts(const std::array<QLabel*, 11>& lines)
+{
+    QStringList out;
+    for (int i = 1; i <= 9; ++i)
+        out << lines[i]->text();
+    return out;
+}
+
+// Characters of the sample that fit in `width` pixels, by the font's advances.
+int charsThatFit(const QFont& font, qreal width)
+{
+    const QFontMetricsF metrics(font);
+    int n = 0;
+    while (n < Sample.size() && metrics.horizontalAdvance(Sample.left(n + 1)) <= width)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+class TestDisplay : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void linesAreCreatedOnThePanel();
+    void linesClampedAndCentred_data();
+    void linesClampedAndCentred();
+    void spinnerMoveReclampsLines();
+    void fontTooTallForOneLineShowsNone();
+    void fullScreenLinesCentredWithoutOffset_data();
+    void fullScreenLinesCentredWithoutOffset();
+    void fullScreenResizeTakesReadingFont();
+    void resizeBurstMeasuresOnce();
+    void fitIsMeasuredAfterStart();
+    void fitFollowsWindowWidth();
+    void fitMeasuredOnlyOnVisibleWindow_data();
+    void fitMeasuredOnlyOnVisibleWindow();
+    void fontChosenAppliesToBothPanels();
+    void fontCancelledChangesNothing();
+    void backgroundDialog_data();
+    void backgroundDialog();
+    void dialogsSuspendAndResumeReading_data();
+    void dialogsSuspendAndResumeReading();
+};
+
+void TestDisplay::linesAreCreatedOnThePanel()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    TForm2& g = w.form2();
+    for (int i = 1; i <= 10; ++i) {
+        QCOMPARE(f.MainLines[i]->parentWidget(), f.MainPanel);
+        QCOMPARE(g.FullLines[i]->parentWidget(), g.MainPanel);
+        QCOMPARE(f.MainLines[i]->x(), 1);
+        QVERIFY(!f.MainLines[i]->autoFillBackground());
+        QCOMPARE(f.MainLines[i]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(f.MainLines[i]->font(), f.MainPanel->font());
+    }
+    for (int i = 1; i <= 9; ++i)
+        QCOMPARE(f.MainLines[i]->width(), f.MainPanel->width() - 2);
+    QCOMPARE(f.MainLines[10]->text(), Sample);
+    QCOMPARE(g.FullLines[10]->text(), QStringLiteral("Hg"));
+    // The measuring labels size themselves to the line height of the panel's font.
+    QCOMPARE(f.MainLines[10]->height(), f.MainLines[10]->sizeHint().height());
+    QVERIFY(f.MainLines[10]->height() > 0);
+    QVERIFY(!f.MainLines[10]->isVisibleTo(f.MainPanel));
+    QVERIFY(!g.FullLines[10]->isVisibleTo(g.MainPanel));
+}
+
+void TestDisplay::linesClampedAndCentred_data()
+{
+    QTest::addColumn<int>("room");  // whole lines that fit below the 33-pixel band
+    QTest::addColumn<int>("spare"); // pixels left over
+    QTest::addColumn<int>("spinner");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("one line") << 3 << 20 << 1 << 1;
+    QTest::newRow("nine wanted, room for three") << 3 << 30 << 9 << 3;
+    QTest::newRow("three wanted, room for five") << 5 << 1 << 3 << 3;
+    QTest::newRow("exact fit") << 4 << 0 << 9 << 4;
+    QTest::newRow("one pixel short") << 4 << -1 << 9 << 3;
+    QTest::newRow("odd leftover") << 2 << 7 << 2 << 2;
+}
+
+void TestDisplay::linesClampedAndCentred()
+{
+    QFETCH(int, room);
+    QFETCH(int, spare);
+    QFETCH(int, spinner);
+    QFETCH(int, expected);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    const int h = f.MainLines[10]->height();
+    const int p = 33 + room * h + spare;
+    f.UpDown4->setPosition(spinner);
+    setPanelHeight(f, p);
+    fillLines(w);
+    f.ActCheckLines->trigger();
+
+    QCOMPARE(f.LineCount, expected);
+    QCOMPARE(f.UpDown4->position(), spinner); // the spinner keeps the user's choice
+    QCOMPARE(shownTops(f.MainLines), tops(p, expected, h, 6));
+    for (int i = 1; i <= expected; ++i)
+        QCOMPARE(f.MainLines[i]->height(), h);
+
+    // Lines past the count are emptied on both windows; the others keep their text.
+    QStringList main, full;
+    for (int i = 1; i <= 9; ++i) {
+        main << (i <= expected ? QStringLiteral("m%1").arg(i) : QString());
+        full << (i <= expected ? QStringLiteral("f%1").arg(i) : QString());
+    }
+    QCOMPARE(texts(f.MainLines), main);
+    QCOMPARE(texts(w.form2().FullLines), full);
+    QCOMPARE(f.MainLines[10]->text(), Sample);
+}
+
+void TestDisplay::spinnerMoveReclampsLines()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    const int h = f.MainLines[10]->height();
+    setPanelHeight(f, 33 + 2 * h + 5);
+    QSignalSpy resets(f.ActBeginToCount, &QAction::triggered);
+    f.UpDown4->setPosition(5);
+    QCOMPARE(f.LineCount, 2);
+    QCOMPARE(resets.size(), 1);
+    f.UpDown4->setPosition(1);
+    QCOMPARE(f.LineCount, 1);
+    QCOMPARE(shownTops(f.MainLines), tops(f.MainPanel->height(), 1, h, 6));
+
+    // Growing the panel lets more of the wanted lines in.
+    f.UpDown4->setPosition(5);
+    setPanelHeight(f, 33 + 6 * h);
+    QCOMPARE(f.LineCount, 5);
+    QCOMPARE(shownTops(f.MainLines), tops(f.MainPanel->height(), 5, h, 6));
+}
+
+void TestDisplay::fontTooTallForOneLineShowsNone()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    setPanelHeight(f, 323);
+    f.UpDown4->setPosition(4);
+    fillLines(w);
+    QFont huge = f.MainPanel->font();
+    huge.setPixelSize(400);
+    w.dialogs.fontAnswers.enqueue(FontChoice{huge, Qt::yellow});
+    f.N13->trigger();
+
+    QVERIFY(f.MainLines[10]->height() > 323 - 33);
+    QCOMPARE(f.LineCount, 0);
+    QCOMPARE(shownTops(f.MainLines), QList<int>());
+    QCOMPARE(texts(f.MainLines), QStringList(9, QString()));
+    QCOMPARE(texts(w.form2().FullLines), QStringList(9, QString()));
+    QCOMPARE(f.UpDown4->position(), 4);
+}
+
+void TestDisplay::fullScreenLinesCentredWithoutOffset_data()
+{
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("shortfall"); // panel height = 768, or lineCount × H − shortfall
+    QTest::addColumn<int>("firstTop");  // -1000: by the centring formula
+
+    QTest::newRow("three lines on 768") << 3 << 0 << -1000;
+    QTest::newRow("one line on 768") << 1 << 0 << -1000;
+    QTest::newRow("block 5 px taller than the panel") << 3 << 5 << -2;
+    QTest::newRow("block 6 px taller than the panel") << 3 << 6 << -3;
+}
+
+void TestDisplay::fullScreenLinesCentredWithoutOffset()
+{
+    QFETCH(int, lineCount);
+    QFETCH(int, shortfall);
+    QFETCH(int, firstTop);
+
+    TestWindows w;
+    TForm2& g = w.form2();
+    // The panel takes the main window's font on resize; H follows it.
+    g.resize(1024, 768);
+    g.FormResize();
+    const int h = g.FullLines[10]->height();
+    QCOMPARE(h, w.form1().MainLines[10]->height());
+    const int p = shortfall ? lineCount * h - shortfall : 768;
+    g.resize(1024, p);
+    g.FormResize();
+    QCOMPARE(g.MainPanel->height(), p);
+    w.form1().LineCount = lineCount;
+    g.LayoutFullLines();
+
+    const QList<int> shown = shownTops(g.FullLines);
+    QCOMPARE(shown, tops(p, lineCount, h, 0));
+    if (firstTop != -1000)
+        QCOMPARE(shown.first(), firstTop);
+    for (int i = 1; i <= lineCount; ++i) {
+        QCOMPARE(g.FullLines[i]->height(), h);
+        QCOMPARE(g.FullLines[i]->width(), 1024 - 2);
+    }
+}
+
+void TestDisplay::fullScreenResizeTakesReadingFont()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    TForm2& g = w.form2();
+    g.resize(1024, 768);
+    g.FormResize();
+    // The designed reading font, yellow on black: the lines must not vanish into the panel.
+    QCOMPARE(g.MainPanel->font(), f.MainPanel->font());
+    for (int i = 1; i <= 10; ++i) {
+        QCOMPARE(g.FullLines[i]->font(), f.MainPanel->font());
+        QCOMPARE(g.FullLines[i]->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+    }
+    QCOMPARE(g.MainPanel->color(), QColor(Qt::black));
+}
+
+void TestDisplay::resizeBurstMeasuresOnce()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    f.resize(f.width(), 500);
+    QVERIFY(waitTimersIdle(w));
+    QSignalSpy measured(f.TMaxLength, &QTimer::timeout);
+    QSignalSpy resets(f.ActBeginToCount, &QAction::triggered);
+
+    QElapsedTimer since;
+    since.start();
+    for (int p : {300, 280, 260, 240})
+        setPanelHeight(f, p);
+    // The measurement never runs inside the resize handler; each resize re-clamps the lines and
+    // resets the counters at once.
+    QCOMPARE(measured.size(), 0);
+    QCOMPARE(resets.size(), 4);
+    QVERIFY(f.TMaxLength->isActive());
+
+    // A trigger while armed does not postpone the measurement.
+    QTest::qWait(50);
+    setPanelHeight(f, 250);
+    if (measured.isEmpty()) {
+        QVERIFY2(f.TMaxLength->remainingTime() <= 110 - since.elapsed() + 10,
+                 qPrintable(QString::number(f.TMaxLength->remainingTime())));
+    }
+
+    QTRY_COMPARE(measured.size(), 1);
+    QTest::qWait(300);
+    QCOMPARE(measured.size(), 1);
+    QCOMPARE(resets.size(), 6); // five resizes, one measurement
+    QVERIFY(!f.TMaxLength->isActive());
+}
+
+void TestDisplay::fitIsMeasuredAfterStart()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    QCOMPARE(f.Engine->state().MaxFit, 50);
+    QVERIFY(f.TMaxLength->isActive());
+    QVERIFY(w.form2().Timer1->isActive());
+    QVERIFY(waitTimersIdle(w));
+    QVERIFY(f.Engine->state().MaxFit != 50);
+}
+
+void TestDisplay::fitFollowsWindowWidth()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    QVERIFY(waitTimersIdle(w));
+
+    f.resize(4000, f.height());
+    QVERIFY(f.TMaxLength->isActive());
+    QVERIFY(waitTimersIdle(w));
+    QCOMPARE(f.Engine->state().MaxFit, 54);
+
+    f.resize(f.minimumWidth(), f.height());
+    QVERIFY(waitTimersIdle(w));
+    const int fit = f.Engine->state().MaxFit;
+    const int width = f.centralWidget()->width();
+    QVERIFY2(fit > 0 && fit < 54, qPrintable(QString::number(fit)));
+    // One more than the fit is what the first wrapped line holds.
+    QCOMPARE(fit + 1, charsThatFit(f.MainPanel->font(), width));
+
+    // A larger reading font fits fewer characters.
+    QFont larger = f.MainPanel->font();
+    larger.setPixelSize(larger.pixelSize() * 2);
+    w.dialogs.fontAnswers.enqueue(FontChoice{larger, Qt::yellow});
+    f.N13->trigger();
+    QVERIFY(f.TMaxLength->isActive());
+    QVERIFY(waitTimersIdle(w));
+    QCOMPARE(f.Engine->state().MaxFit + 1, charsThatFit(larger, width));
+    QVERIFY(f.Engine->state().MaxFit < fit);
+}
+
+void TestDisplay::fitMeasuredOnlyOnVisibleWindow_data()
+{
+    QTest::addColumn<bool>("mainVisible");
+    QTest::addColumn<bool>("fullScreenTimer");
+    QTest::addColumn<QString>("measuredOn"); // "main", "full" or "" (left as it was)
+
+    QTest::newRow("main visible, main timer") << true << false << QStringLiteral("main");
+    QTest::newRow("main hidden, main timer") << false << false << QString();
+    QTest::newRow("main visible, full-screen timer") << true << true << QString();
+    QTest::newRow("main hidden, full-screen timer") << false << true << QStringLiteral("full");
+}
+
+void TestDisplay::fitMeasuredOnlyOnVisibleWindow()
+{
+    QFETCH(bool, mainVisible);
+    QFETCH(bool, fullScreenTimer);
+    QFETCH(QString, measuredOn);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    TForm2& g = w.form2();
+    // The main window holds the whole sample; the full-screen window, as wide as the screen,
+    // holds less.
+    f.resize(4000, f.height());
+    if (!mainVisible) {
+        f.hide();
+        g.show();
+    }
+    QVERIFY(waitTimersIdle(w));
+    f.Engine->state().MaxFit = 7;
+
+    QSignalSpy resets(f.ActBeginToCount, &QAction::triggered);
+    if (fullScreenTimer)
+        f.ActMaxLength2->trigger();
+    else
+        f.actmaxlength1->trigger();
+    QVERIFY(waitTimersIdle(w));
+    int expected = 7;
+    if (measuredOn == QStringLiteral("main"))
+        expected = 54;
+    else if (measuredOn == QStringLiteral("full"))
+        expected = charsThatFit(f.MainPanel->font(), g.width()) - 1;
+    QVERIFY(measuredOn == QStringLiteral("main") || expected < 50);
+    QCOMPARE(f.Engine->state().MaxFit, expected);
+    // The counters are reset whether or not the timer measured.
+    QCOMPARE(resets.size(), 1);
+}
+
+void TestDisplay::fontChosenAppliesToBothPanels()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    TForm2& g = w.form2();
+    setPanelHeight(f, 323);
+    f.UpDown4->setPosition(9);
+    QVERIFY(waitTimersIdle(w));
+    const int oldH = f.MainLines[10]->height();
+    const QFont oldFont = f.MainPanel->font();
+    const int oldCount = f.LineCount;
+    QCOMPARE(oldCount, (323 - 33) / oldH);
+
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(30);
+    font.setItalic(true);
+    const QColor color(0x12, 0xC0, 0xF0);
+    w.dialogs.fontAnswers.enqueue(FontChoice{font, color});
+    QSignalSpy resets(f.ActBeginToCount, &QAction::triggered);
+    f.PumFont->trigger();
+
+    QCOMPARE(w.dialogs.fontsOffered.size(), 1);
+    QCOMPARE(w.dialogs.fontsOffered[0].font, oldFont);
+    QCOMPARE(w.dialogs.fontsOffered[0].color, QColor(Qt::yellow));
+
+    for (QWidget* panel : {static_cast<QWidget*>(f.MainPanel), static_cast<QWidget*>(g.MainPanel)})
+        QCOMPARE(panel->font(), font);
+    for (int i = 1; i <= 10; ++i) {
+        QCOMPARE(f.MainLines[i]->font(), font);
+        QCOMPARE(g.FullLines[i]->font(), font);
+        QCOMPARE(f.MainLines[i]->palette().color(QPalette::WindowText), color);
+        QCOMPARE(g.FullLines[i]->palette().color(QPalette::WindowText), color);
+    }
+    // The measuring labels follow the font, so the line height and the clamp change with it.
+    const int h = f.MainLines[10]->height();
+    QVERIFY(h < oldH);
+    QCOMPARE(h, f.MainLines[10]->sizeHint().height());
+    QCOMPARE(f.LineCount, std::min(9, (323 - 33) / h));
+    QCOMPARE(shownTops(f.MainLines), tops(323, f.LineCount, h, 6));
+    // The full-screen lines are laid out before the clamp, with the count they had.
+    QCOMPARE(shownTops(g.FullLines),
+             tops(g.MainPanel->height(), oldCount, g.FullLines[10]->height(), 0));
+
+    // Measured again on the visible main window only; ActCheckLines reset the counters.
+    QVERIFY(f.TMaxLength->isActive());
+    QVERIFY(!g.Timer1->isActive());
+    QCOMPARE(resets.size(), 1);
+    QVERIFY(waitTimersIdle(w));
+    QCOMPARE(resets.size(), 2);
+}
+
+void TestDisplay::fontCancelledChangesNothing()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    TForm2& g = w.form2();
+    setPanelHeight(f, 323);
+    f.UpDown4->setPosition(9);
+    QVERIFY(waitTimersIdle(w));
+    const QFont font = f.MainPanel->font();
+    const QFont fullFont = g.MainPanel->font();
+    const QList<int> before = shownTops(f.MainLines);
+    const int lineCount = f.LineCount;
+
+    w.dialogs.fontAnswers.enqueue(std::nullopt);
+    f.N13->trigger();
+
+    QCOMPARE(f.MainPanel->font(), font);
+    QCOMPARE(g.MainPanel->font(), fullFont);
+    QCOMPARE(f.MainPanel->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+    QCOMPARE(f.LineCount, lineCount);
+    QCOMPARE(shownTops(f.MainLines), before);
+    QVERIFY(!f.TMaxLength->isActive());
+    QVERIFY(!g.Timer1->isActive());
+}
+
+void TestDisplay::backgroundDialog_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestDisplay::backgroundDialog()
+{
+    QFETCH(bool, confirm);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    TForm2& g = w.form2();
+    const QColor chosen(0x20, 0x40, 0x10);
+    w.dialogs.colorAnswers.enqueue(confirm ? std::optional<QColor>(chosen) : std::nullopt);
+    f.PumBackGround->trigger();
+
+    QCOMPARE(w.dialogs.colorsOffered, QList<QColor>{QColor(Qt::black)});
+    const QColor expected = confirm ? chosen : QColor(Qt::black);
+    QCOMPARE(f.MainPanel->color(), expected);
+    QCOMPARE(g.MainPanel->color(), expected);
+    // The lines are transparent, so the panel's colour shows behind them.
+    QVERIFY(!f.MainLines[1]->autoFillBackground());
+    QVERIFY(!g.FullLines[1]->autoFillBackground());
+    // The text colour is not the background's business.
+    QCOMPARE(f.MainPanel->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+}
+
+void TestDisplay::dialogsSuspendAndResumeReading_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("running");
+
+    for (const char* dialog : {"font", "background"}) {
+        for (bool confirm : {true, false}) {
+            for (bool running : {true, false}) {
+                QTest::addRow("%s %s %s", dialog, confirm ? "confirmed" : "cancelled",
+                              running ? "during a run" : "idle")
+                    << QString::fromLatin1(dialog) << confirm << running;
+            }
+        }
+    }
+}
+
+void TestDisplay::dialogsSuspendAndResumeReading()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, confirm);
+    QFETCH(bool, running);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    if (running)
+        startRun(f);
+    const bool font = dialog == QStringLiteral("font");
+    if (font) {
+        QFont chosen = f.MainPanel->font();
+        chosen.setPixelSize(40);
+        w.dialogs.fontAnswers.enqueue(confirm ? std::optional(FontChoice{chosen, Qt::white})
+                                              : std::nullopt);
+    } else {
+        w.dialogs.colorAnswers.enqueue(confirm ? std::optional<QColor>(Qt::blue) : std::nullopt);
+    }
+    bool timersWereOff = false;
+    w.dialogs.whileOpen = [&] {
+        timersWereOff = !f.t1->isActive() && !f.T2->isActive();
+        w.clock.advance(5000);
+    };
+    const qint64 countStart = f.CountStart;
+    (font ? f.N13 : f.N14)->trigger();
+
+    QVERIFY(timersWereOff);
+    QCOMPARE(f.t1->isActive(), running);
+    QCOMPARE(f.T2->isActive(), running);
+    QCOMPARE(f.running(), running);
+    if (running)
+        QCOMPARE(f.CountStart, w.clock.now); // fresh speed counters after the dialog
+    else if (!(font && confirm))
+        QCOMPARE(f.CountStart, countStart);
+}
+
+QTEST_MAIN(TestDisplay)
+#include "tst_display.moc"
