@@ -495,6 +495,11 @@ void TForm1::createStatusStrip(QWidget*)
         panel(PnTimeAndSpeed, "PnReading", "0:00:00   ", "Установить время чтения --> 0", 44);
     for (TPanel* p : {PnSigns, PnWords})
         p->setCaptionAlignment(Qt::AlignLeft);
+    // Wide enough for the time in the substitute face, hours of two digits included.
+    const int timeWidth =
+        PnReading->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 8;
+    for (TPanel* p : {PnReading, PnWork})
+        p->setFixedWidth(std::max(44, timeWidth));
     PnSigns1->setAccessibleName(QStringLiteral("Скорость чтения в знаках в минуту"));
     PnWords1->setAccessibleName(QStringLiteral("Скорость чтения в словах в минуту"));
     PnWork->setAccessibleName(QStringLiteral("Время работы программы"));
@@ -541,6 +546,7 @@ void buildMenu(TForm1* form, QWidget* root, std::span<const MenuRow> rows)
         } else {
             action = new QAction(text(row.caption), form);
             if (row.flags & Separator) {
+                action->setText(QString());
                 action->setSeparator(true);
             } else if (row.flags & Checkable) {
                 action->setCheckable(true);
