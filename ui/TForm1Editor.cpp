@@ -6,6 +6,7 @@
 #include "TextFileLoader.h"
 #include "WaitCursor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -162,6 +163,10 @@ QStringList TForm1::EditorLinesAsShown() const
     if (doc->isEmpty())
         return lines;
     const bool wrapped = !RichEdit1->isHidden();
+    // The editor lays out a long text in steps while idle; finish it so every paragraph has
+    // its screen lines.
+    if (wrapped)
+        doc->documentLayout()->blockBoundingRect(doc->lastBlock());
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         const QTextLayout* layout = block.layout();

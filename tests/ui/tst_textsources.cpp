@@ -1,0 +1,663 @@
+// Tests of the text sources on the real window: loading files and the clipboard, clearing and
+// saving the editor, the tab rule, the text folder and the File menus' enabling.
+#include "ReadingEngine.h"
+#include "TTimer.h"
+#include "TUpDown.h"
+#include "TestWindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace zl;
+using zl::test::TestWindows;
+
+namespace {
+
+const QString Filter = QStringLiteral(
+    "Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|Все файлы |*.*;*");
+const QString ConvertFailed = QStringLiteral(
+    "Не удалось открыть файл. Возможно на компьютере не установлен LibreOffice. Попробуйте "
+    "работать с файлами *.txt");
+const QString SaveFailed =
+    QStringLiteral("Не удалось сохранить редактор! Возможно диск защищен от записи.");
+
+// Russian text with both forms of ё and a capital Ё, so a wrong code page cannot pass.
+const QString Russian = QStringLiteral("Съешь же ещё этих мягких французских булок.\n"
+                                       "Ёлка, ЁЖ и щука: «ЭХ!»");
+
+// Windows-1251 bytes of ASCII and Russian letters.
+QByteArray cp1251(const QString& text)
+{
+    QByteArray out;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            out += char(u);
+        else if (u >= 0x0410 && u <= 0x044F)
+            out += char(0xC0 + (u - 0x0410));
+        else if (u == 0x0401)
+            out += char(0xA8);
+        else if (u == 0x0451)
+            out += char(0xB8);
+        else if (u == 0x00AB)
+            out += char(0xAB);
+        else if (u == 0x00BB)
+            out += char(0xBB);
+        else
+            qFatal("no Windows-1251 byte for U+%04X", unsigned(u));
+    }
+    return out;
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList lineTexts(TForm1& f)
+{
+    QStringList out;
+    for (int i = 1; i <= 9; ++i)
+        out << f.MainLines[i]->text();
+    for (int i = 1; i <= 9; ++i)
+        out << f.fullScreenWindow()->FullLines[i]->text();
+    return out;
+}
+
+const QStringList NoLines(18, QString());
+
+// A run in progress with chunks on both windows' lines and the position moved into the text.
+void startRunAtMiddle(TForm1& f, const QString& text)
+{
+    f.RichEdit1->setPlainText(text);
+    f.ActBtStart->trigger();
+    QVERIFY(f.running());
+    for (int i = 1; i <= 9; ++i) {
+        f.MainLines[i]->setText(QStringLiteral("кусок"));
+        f.fullScreenWindow()->FullLines[i]->setText(QStringLiteral("кусок"));
+    }
+    f.Engine->state().CurLine = 1;
+    f.Engine->state().ReadBuffer.setText(QStringLiteral("слово "));
+    f.UpDown1->setPosition(50);
+}
+
+void verifyAtStartStopped(TForm1& f)
+{
+    QVERIFY(!f.running());
+    QVERIFY(!f.t1->isActive());
+    QCOMPARE(lineTexts(f), NoLines);
+    QCOMPARE(f.Engine->state().CurLine, 0);
+    QCOMPARE(f.UpDown1->position(), 0);
+    QVERIFY(f.Engine->state().ReadBuffer.isEmpty());
+    QCOMPARE(f.EditPos, 0);
+    QCOMPARE(f.RichEdit1->textCursor().position(), 0);
+}
+
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+// Lowers the file size limit of this process while alive; writes past it fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class TestTextSources : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void textFilesArriveReadable_data();
+    void textFilesArriveReadable();
+    void extensionChoosesTheReader_data();
+    void extensionChoosesTheReader();
+    void failedLoadKeepsTheText_data();
+    void failedLoadKeepsTheText();
+    void cancelledLoadKeepsPositionAndFolder();
+    void tabsBecomeOneSpaceEachKeepingFormat();
+    void dialogsOpenInTheTextFolder_data();
+    void dialogsOpenInTheTextFolder();
+    void confirmedDialogsRememberTheFolder();
+    void clipboardReplacesTheText_data();
+    void clipboardReplacesTheText();
+    void clearEmptiesTheEditor();
+    void saveWritesLinesWithCrLf_data();
+    void saveWritesLinesWithCrLf();
+    void saveOfShownEditorWritesWrappedLines();
+    void saveFailureShowsTheMessage_data();
+    void saveFailureShowsTheMessage();
+    void failedSaveKeepsTheExistingFile();
+    void saveDuringRunSuspendsAndResumes_data();
+    void saveDuringRunSuspendsAndResumes();
+    void fileMenusFollowClipboardAndEditor_data();
+    void fileMenusFollowClipboardAndEditor();
+};
+
+void TestTextSources::textFilesArriveReadable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("UTF-8") << Russian.toUtf8();
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + Russian.toUtf8();
+    QTest::newRow("Windows-1251") << cp1251(Russian);
+    QTest::newRow("Windows-1251, CR LF")
+        << cp1251(QString(Russian).replace(u'\n', QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void TestTextSources::textFilesArriveReadable()
+{
+    QFETCH(QByteArray, bytes);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    startRunAtMiddle(f, QStringLiteral("старый текст\nещё строка\nи ещё"));
+    const QString folder = w.workDir() + QStringLiteral("/книги");
+    w.dialogs.openAnswers.enqueue(writeFile(folder + QStringLiteral("/текст.txt"), bytes));
+    f.MnLoadFromFile->trigger();
+
+    QCOMPARE(f.RichEdit1->toPlainText(), Russian);
+    QCOMPARE(w.dialogs.messages, QStringList());
+    QCOMPARE(w.converter.converted, QStringList());
+    QCOMPARE(f.TextDir, folder);
+    verifyAtStartStopped(f);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTextSources::extensionChoosesTheReader_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("converted");
+
+    QTest::newRow("notes.TxT") << QStringLiteral("notes.TxT") << false;
+    QTest::newRow("NOTES.txt") << QStringLiteral("NOTES.txt") << false;
+    QTest::newRow("notes.doc") << QStringLiteral("notes.doc") << true;
+    QTest::newRow("notes.text") << QStringLiteral("notes.text") << true;
+    QTest::newRow("notes.txt.bak") << QStringLiteral("notes.txt.bak") << true;
+    QTest::newRow("no extension") << QStringLiteral("notes") << true;
+    QTest::newRow("dot only in the folder") << QStringLiteral("v1.txt/notes") << true;
+}
+
+void TestTextSources::extensionChoosesTheReader()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, converted);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    f.RichEdit1->setPlainText(QStringLiteral("прежний"));
+    const QString path =
+        writeFile(w.workDir() + QStringLiteral("/") + name, QStringLiteral("прямо").toUtf8());
+    w.converter.answer = QStringLiteral("через\tконвертер\r\nвторая\r\n");
+    w.dialogs.openAnswers.enqueue(path);
+    f.N16->trigger();
+
+    QCOMPARE(w.converter.converted, converted ? QStringList{path} : QStringList());
+    QCOMPARE(f.RichEdit1->toPlainText(),
+             converted ? QStringLiteral("через конвертер\nвторая") : QStringLiteral("прямо"));
+    QCOMPARE(w.dialogs.messages, QStringList());
+}
+
+void TestTextSources::failedLoadKeepsTheText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("directory");
+    QTest::addColumn<bool>("viaConverter");
+
+    QTest::newRow("converter fails") << QStringLiteral("notes.doc") << false << true;
+    QTest::newRow("txt is a directory") << QStringLiteral("x.txt") << true << false;
+    QTest::newRow("txt missing") << QStringLiteral("missing.txt") << false << false;
+}
+
+void TestTextSources::failedLoadKeepsTheText()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, directory);
+    QFETCH(bool, viaConverter);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    startRunAtMiddle(f, QStringLiteral("первая\tстрока\nвторая\nтретья"));
+    const QString folder = w.workDir() + QStringLiteral("/docs");
+    const QString path = folder + QLatin1Char('/') + name;
+    if (directory)
+        QVERIFY(QDir().mkpath(path));
+    else if (viaConverter)
+        writeFile(path, "\xD0\xCF\x11\xE0");
+    else
+        QVERIFY(QDir().mkpath(folder));
+    w.dialogs.openAnswers.enqueue(path);
+    f.MnLoadFromFile->trigger();
+
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    if (viaConverter) {
+        QCOMPARE(w.dialogs.messages[0], ConvertFailed);
+    } else {
+        // The reader's own reason, not the converter's advice.
+        QVERIFY(w.dialogs.messages[0] != ConvertFailed);
+        QVERIFY2(w.dialogs.messages[0].startsWith(QStringLiteral("Не удалось прочитать файл")),
+                 qPrintable(w.dialogs.messages[0]));
+    }
+    QCOMPARE(w.converter.converted, viaConverter ? QStringList{path} : QStringList());
+    // The text stays, still passed through the tab rule; the run is over and the position is
+    // back at the start.
+    QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("первая строка\nвторая\nтретья"));
+    verifyAtStartStopped(f);
+    QCOMPARE(f.TextDir, folder);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTextSources::cancelledLoadKeepsPositionAndFolder()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    f.TextDir = w.workDir();
+    startRunAtMiddle(f, QStringLiteral("a\tb\t\tc\nвторая строка"));
+    w.dialogs.openAnswers.enqueue(std::nullopt);
+    f.MnLoadFromFile->trigger();
+
+    QVERIFY(!f.running());
+    QVERIFY(!f.t1->isActive());
+    QCOMPARE(lineTexts(f), NoLines);
+    QCOMPARE(f.Engine->state().CurLine, 1);
+    QCOMPARE(f.UpDown1->position(), 50);
+    QCOMPARE(f.TextDir, w.workDir());
+    QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("a b  c\nвторая строка"));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTextSources::tabsBecomeOneSpaceEachKeepingFormat()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    // Rich text in a ".txt": the tabs go, the bold stays.
+    const QString path = writeFile(w.workDir() + QStringLiteral("/rich.txt"),
+                                   "{\\rtf1\\ansi {\\b a\\tab b\\tab\\tab c}\\par plain}");
+    w.dialogs.openAnswers.enqueue(path);
+    f.MnLoadFromFile->trigger();
+
+    QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("a b  c\nplain"));
+    const QTextBlock first = f.RichEdit1->document()->begin();
+    for (int pos : {1, 3, 4}) {
+        QTextCursor cursor(f.RichEdit1->document());
+        cursor.setPosition(pos + 1);
+        QVERIFY2(cursor.charFormat().fontWeight() >= QFont::Bold, qPrintable(QString::number(pos)));
+    }
+    QCOMPARE(first.text().size(), 6);
+}
+
+void TestTextSources::dialogsOpenInTheTextFolder_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("textDir"); // "ok": an existing folder, "gone": a deleted one
+    QTest::addColumn<bool>("inTextDir");
+
+    for (bool save : {false, true}) {
+        const char* command = save ? "save" : "load";
+        QTest::addRow("%s, folder exists", command) << save << QStringLiteral("ok") << true;
+        QTest::addRow("%s, folder deleted", command) << save << QStringLiteral("gone") << false;
+        QTest::addRow("%s, no folder yet", command) << save << QString() << false;
+    }
+}
+
+void TestTextSources::dialogsOpenInTheTextFolder()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, textDir);
+    QFETCH(bool, inTextDir);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    if (!textDir.isEmpty()) {
+        f.TextDir = w.workDir() + QStringLiteral("/тексты");
+        QVERIFY(QDir().mkpath(f.TextDir));
+        if (textDir == QStringLiteral("gone"))
+            QVERIFY(QDir(f.TextDir).removeRecursively());
+    }
+    const QString before = f.TextDir;
+    if (save) {
+        w.dialogs.saveAnswers.enqueue(std::nullopt);
+        f.MnSaveEdit->trigger();
+    } else {
+        w.dialogs.openAnswers.enqueue(std::nullopt);
+        f.MnLoadFromFile->trigger();
+    }
+
+    const QStringList& dirs = save ? w.dialogs.saveDirs : w.dialogs.openDirs;
+    QCOMPARE(dirs, QStringList{inTextDir ? f.TextDir : f.StartDir});
+    QCOMPARE(f.StartDir, w.workDir());
+    QCOMPARE(w.dialogs.filters, QStringList{Filter});
+    QCOMPARE(f.TextDir, before); // a cancelled dialog leaves it alone
+}
+
+void TestTextSources::confirmedDialogsRememberTheFolder()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    const QString a = w.workDir() + QStringLiteral("/a");
+    const QString b = w.workDir() + QStringLiteral("/b");
+    w.dialogs.openAnswers.enqueue(writeFile(a + QStringLiteral("/t.txt"), "text"));
+    f.MnLoadFromFile->trigger();
+    QCOMPARE(f.TextDir, a);
+
+    QVERIFY(QDir().mkpath(b));
+    w.dialogs.saveAnswers.enqueue(b + QStringLiteral("/out.txt"));
+    f.MnSaveEdit->trigger();
+    QCOMPARE(f.TextDir, b);
+
+    w.dialogs.openAnswers.enqueue(std::nullopt);
+    f.MnLoadFromFile->trigger();
+    QCOMPARE(w.dialogs.openDirs, (QStringList{f.StartDir, b}));
+}
+
+void TestTextSources::clipboardReplacesTheText_data()
+{
+    QTest::addColumn<bool>("editorShown");
+    QTest::newRow("editor hidden") << false;
+    QTest::newRow("editor shown") << true;
+}
+
+void TestTextSources::clipboardReplacesTheText()
+{
+    QFETCH(bool, editorShown);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    startRunAtMiddle(f, QStringLiteral("старое\nсодержимое\nредактора"));
+    if (editorShown) {
+        f.RichEdit1->show();
+        f.RichEdit1->setGeometry(2, 33, 400, 200);
+    }
+    QFont editorFont(QStringLiteral("DejaVu Serif"));
+    editorFont.setPixelSize(23);
+    editorFont.setItalic(true);
+    f.EditorFont = {editorFont, QColor(0x80, 0x10, 0x10)};
+    ShowCounter cover(f.Memo1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Первая\tстрока\r\nВторая\t\tстрока\r\n"));
+    f.N19->trigger();
+
+    QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("Первая строка\nВторая  строка"));
+    verifyAtStartStopped(f);
+    // The whole text takes the editor font; the cover hides the restyling only from a shown
+    // editor.
+    for (int pos : {1, 8, 20, 27}) {
+        QTextCursor cursor(f.RichEdit1->document());
+        cursor.setPosition(pos);
+        const QTextCharFormat format = cursor.charFormat();
+        QCOMPARE(format.font().family(), editorFont.family());
+        QCOMPARE(format.font().pixelSize(), 23);
+        QVERIFY(format.font().italic());
+        QCOMPARE(format.foreground().color(), f.EditorFont.color);
+    }
+    QCOMPARE(cover.shows, editorShown ? 1 : 0);
+    QVERIFY(f.Memo1->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTextSources::clearEmptiesTheEditor()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    startRunAtMiddle(f, QStringLiteral("строка\nещё одна"));
+    f.N59->trigger();
+    QCOMPARE(f.RichEdit1->toPlainText(), QString());
+    QVERIFY(f.editorIsBlank());
+    verifyAtStartStopped(f);
+}
+
+void TestTextSources::saveWritesLinesWithCrLf_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("three lines") << QStringLiteral("строка один\nдва\nтри ё")
+                                 << QStringLiteral("строка один\r\nдва\r\nтри ё\r\n").toUtf8();
+    QTest::newRow("one line") << QStringLiteral("Ёж") << QStringLiteral("Ёж\r\n").toUtf8();
+    QTest::newRow("blank line inside") << QStringLiteral("a\n\nb") << QByteArray("a\r\n\r\nb\r\n");
+    QTest::newRow("tabs and spaces as they are")
+        << QStringLiteral(" a\tb ") << QByteArray(" a\tb \r\n");
+    QTest::newRow("empty editor") << QString() << QByteArray();
+}
+
+void TestTextSources::saveWritesLinesWithCrLf()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    f.RichEdit1->setPlainText(text);
+    const QString path = w.workDir() + QStringLiteral("/вывод/сохранено.txt");
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    writeFile(path, "an older and longer content that must go entirely");
+    w.dialogs.saveAnswers.enqueue(path);
+    f.N58->trigger();
+
+    QCOMPARE(w.dialogs.messages, QStringList());
+    QCOMPARE(readFile(path), bytes);
+    QCOMPARE(f.TextDir, QFileInfo(path).absolutePath());
+    QCOMPARE(f.RichEdit1->toPlainText(), text);
+}
+
+void TestTextSources::saveOfShownEditorWritesWrappedLines()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    // Many paragraphs, each wrapping on screen, most of them below the visible part.
+    QStringList paragraphs;
+    for (int i = 0; i < 200; ++i)
+        paragraphs << QStringLiteral("абзац %1 ").arg(i).repeated(12).trimmed();
+    f.RichEdit1->setPlainText(paragraphs.join(u'\n'));
+    f.RichEdit1->show();
+    f.RichEdit1->setGeometry(2, 33, 300, 150);
+    const QString path = w.workDir() + QStringLiteral("/wrapped.txt");
+    w.dialogs.saveAnswers.enqueue(path);
+    f.MnSaveEdit->trigger();
+
+    QByteArray bytes = readFile(path);
+    QVERIFY(bytes.endsWith("\r\n"));
+    bytes.chop(2);
+    const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    // Each paragraph is split into screen lines; joined again they give the paragraph back.
+    QVERIFY2(lines.size() >= 2 * paragraphs.size(), qPrintable(QString::number(lines.size())));
+    QString joined;
+    for (const QString& line : lines) {
+        joined += line;
+        if (!line.endsWith(u' '))
+            joined += u'\n';
+    }
+    joined.chop(1);
+    QCOMPARE(joined, paragraphs.join(u'\n'));
+}
+
+void TestTextSources::saveFailureShowsTheMessage_data()
+{
+    QTest::addColumn<QString>("target"); // relative to the working folder
+    QTest::addColumn<bool>("isDirectory");
+
+    QTest::newRow("missing folder") << QStringLiteral("нет/файл.txt") << false;
+    QTest::newRow("directory as the target") << QStringLiteral("папка.txt") << true;
+}
+
+void TestTextSources::saveFailureShowsTheMessage()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, isDirectory);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    f.RichEdit1->setPlainText(QStringLiteral("текст"));
+    const QString path = w.workDir() + QLatin1Char('/') + target;
+    if (isDirectory)
+        QVERIFY(QDir().mkpath(path));
+    w.dialogs.saveAnswers.enqueue(path);
+    f.MnSaveEdit->trigger();
+
+    QCOMPARE(w.dialogs.messages, QStringList{SaveFailed});
+    QCOMPARE(f.TextDir, QFileInfo(path).absolutePath()); // already taken when the write failed
+    QCOMPARE(QFileInfo(path).isDir(), isDirectory);
+    QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("текст"));
+}
+
+void TestTextSources::failedSaveKeepsTheExistingFile()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    const QString folder = w.workDir() + QStringLiteral("/keep");
+    const QByteArray old = QStringLiteral("старое содержимое\r\n").toUtf8();
+    const QString path = writeFile(folder + QStringLiteral("/файл.txt"), old);
+    f.RichEdit1->setPlainText(QStringLiteral("длинная строка нового текста\n").repeated(2000));
+    w.dialogs.saveAnswers.enqueue(path);
+    {
+        // The new text cannot be written whole.
+        FileSizeLimit limit(4096);
+        f.MnSaveEdit->trigger();
+    }
+
+    QCOMPARE(w.dialogs.messages, QStringList{SaveFailed});
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("файл.txt")});
+}
+
+void TestTextSources::saveDuringRunSuspendsAndResumes_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("saved") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestTextSources::saveDuringRunSuspendsAndResumes()
+{
+    QFETCH(bool, confirm);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    startRunAtMiddle(f, QStringLiteral("раз два\nтри четыре\nпять"));
+    bool timersWereOff = false;
+    w.dialogs.whileOpen = [&] {
+        timersWereOff = !f.t1->isActive() && !f.T2->isActive();
+        w.clock.advance(7000);
+    };
+    w.dialogs.saveAnswers.enqueue(confirm ? std::optional(w.workDir() + QStringLiteral("/run.txt"))
+                                          : std::nullopt);
+    f.MnSaveEdit->trigger();
+
+    QVERIFY(timersWereOff);
+    QVERIFY(f.running());
+    QVERIFY(f.t1->isActive() && f.T2->isActive());
+    QCOMPARE(f.CountStart, w.clock.now); // fresh speed counters
+    // Saving neither clears the display nor moves the reading position.
+    QCOMPARE(f.MainLines[1]->text(), QStringLiteral("кусок"));
+    QCOMPARE(f.Engine->state().CurLine, 1);
+    QCOMPARE(f.UpDown1->position(), 50);
+    QCOMPARE(f.Engine->state().ReadBuffer.toString(), QStringLiteral("слово "));
+    QCOMPARE(QFile::exists(w.workDir() + QStringLiteral("/run.txt")), confirm);
+}
+
+void TestTextSources::fileMenusFollowClipboardAndEditor_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<bool>("fromBuffer");
+    QTest::addColumn<bool>("saveAndClear");
+
+    const QString blank = QStringLiteral(" \r\n\t \n  ");
+    QTest::newRow("both hold text")
+        << QStringLiteral("текст") << QStringLiteral("текст") << true << true;
+    QTest::newRow("blank clipboard") << blank << QStringLiteral("x") << false << true;
+    QTest::newRow("empty clipboard") << QString() << QStringLiteral("x") << false << true;
+    QTest::newRow("blank editor") << QStringLiteral("x") << blank << true << false;
+    QTest::newRow("empty editor") << QStringLiteral("x") << QString() << true << false;
+    QTest::newRow("text after blank lines")
+        << QStringLiteral("\n\n  а") << QStringLiteral("\n\n  а") << true << true;
+    QTest::newRow("no-break space is not blank")
+        << QStringLiteral("\u00A0") << QStringLiteral("\u00A0") << true << true;
+}
+
+void TestTextSources::fileMenusFollowClipboardAndEditor()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, editor);
+    QFETCH(bool, fromBuffer);
+    QFETCH(bool, saveAndClear);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    QGuiApplication::clipboard()->setText(clipboard);
+    f.RichEdit1->setPlainText(editor);
+    struct Menu {
+        QMenu* menu;
+        QAction *file, *buffer, *save, *clear, *exit;
+    };
+    for (const Menu& m : {Menu{f.N1->menu(), f.MnLoadFromFile, f.MnLoadFromBuffer, f.MnSaveEdit,
+                               f.MnClearEdit, f.MnExit},
+                          Menu{f.PumFile->menu(), f.N16, f.N19, f.N58, f.N59, f.N61}}) {
+        m.buffer->setEnabled(!fromBuffer);
+        m.save->setEnabled(!saveAndClear);
+        m.clear->setEnabled(!saveAndClear);
+        Q_EMIT m.menu->aboutToShow();
+        QCOMPARE(m.buffer->isEnabled(), fromBuffer);
+        QCOMPARE(m.save->isEnabled(), saveAndClear);
+        QCOMPARE(m.clear->isEnabled(), saveAndClear);
+        QVERIFY(m.file->isEnabled());
+        QVERIFY(m.exit->isEnabled());
+    }
+}
+
+QTEST_MAIN(TestTextSources)
+#include "tst_textsources.moc"
