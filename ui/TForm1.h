@@ -263,6 +263,7 @@ private:
     // The status strip and its panels as the view menu's check marks say.
     void ShowStatusPanelsAsChecked();
     void setReadingTimers(bool on);
+    void RestartStream();
     void moveCaretUntracked(int offset);
     void setPauseMode(QAction* mode);
     bool secondaryWindowOpen() const;

@@ -147,7 +147,7 @@ void TForm1::UpDown1Click()
 {
     setReadingTimers(false);
     Engine->state().CurLine = int(qint64(editorLines_->lineCount()) * UpDown1->position() / 100);
-    Engine->state().ReadBuffer.clear();
+    RestartStream();
     if (!running())
         ActLocateSelStart->trigger();
     else
@@ -170,12 +170,20 @@ void TForm1::Edit3Change()
 void TForm1::Panel7DblClick()
 {
     setReadingTimers(false);
-    Engine->state().ReadBuffer.clear();
+    RestartStream();
     UpDown1->setPosition(0);
     Engine->state().CurLine = 0;
     moveCaretUntracked(0);
     if (running())
         setReadingTimers(true);
+}
+
+void TForm1::RestartStream()
+{
+    // The words still buffered belong to the old place; the stream goes on from CurLine, also
+    // when the pass over the text had already fetched its last line.
+    Engine->state().ReadBuffer.clear();
+    Engine->state().StreamDone = false;
 }
 
 void TForm1::Panel8DblClick()
@@ -196,7 +204,7 @@ void TForm1::Panel10DblClick()
 
 void TForm1::ActGoToStartExecute()
 {
-    Engine->state().ReadBuffer.clear();
+    RestartStream();
     UpDown1->setPosition(0);
     Engine->state().CurLine = 0;
     moveCaretUntracked(0);

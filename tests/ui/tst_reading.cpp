@@ -144,6 +144,7 @@ private Q_SLOTS:
     void percentPicksTheLine();
     void seekDuringRunContinuesFromTheNewLine_data();
     void seekDuringRunContinuesFromTheNewLine();
+    void seekBackAfterTheLastLineWasFetchedKeepsReading();
     void doubleClickResets();
     void optionsAndTheSpeedCounters_data();
     void optionsAndTheSpeedCounters();
@@ -658,6 +659,25 @@ void TestReading::seekDuringRunContinuesFromTheNewLine()
     f.T1Timer();
     QCOMPARE(line1(f), next);
     QCOMPARE(s.WordCount, words + 1);
+}
+
+void TestReading::seekBackAfterTheLastLineWasFetchedKeepsReading()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    ReadingState& s = f.Engine->state();
+    f.RichEdit1->setPlainText(numberedLines(4, 10));
+    f.BtStartClick();
+    f.T1Timer();
+    QVERIFY(s.StreamDone); // the short text is fetched in one go
+    f.UpDown1->setPosition(24);
+    f.UpDown1->click(TUpDown::Button::Up); // 25 %: line 1
+    QCOMPARE(s.CurLine, 1);
+    skipPendingPauses(f);
+    f.T1Timer();
+    QCOMPARE(line1(f), QStringLiteral("р001с000"));
+    QVERIFY(f.running());
+    QVERIFY(!s.EndOfText);
 }
 
 void TestReading::doubleClickResets()
