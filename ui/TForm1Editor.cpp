@@ -170,13 +170,17 @@ QStringList TForm1::EditorLinesAsShown() const
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         const QTextLayout* layout = block.layout();
+        // A forced line break inside a paragraph ends a line as well.
         if (!wrapped || !layout || layout->lineCount() <= 1) {
-            lines << text;
+            lines << text.split(QChar::LineSeparator);
             continue;
         }
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            lines << text.mid(line.textStart(), line.textLength());
+            QString shown = text.mid(line.textStart(), line.textLength());
+            if (shown.endsWith(QChar::LineSeparator))
+                shown.chop(1);
+            lines << shown;
         }
     }
     return lines;

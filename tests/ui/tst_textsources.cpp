@@ -461,28 +461,44 @@ void TestTextSources::clearEmptiesTheEditor()
 
 void TestTextSources::saveWritesLinesWithCrLf_data()
 {
+    QTest::addColumn<bool>("editorShown");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("three lines") << QStringLiteral("строка один\nдва\nтри ё")
-                                 << QStringLiteral("строка один\r\nдва\r\nтри ё\r\n").toUtf8();
-    QTest::newRow("one line") << QStringLiteral("Ёж") << QStringLiteral("Ёж\r\n").toUtf8();
-    QTest::newRow("blank line inside") << QStringLiteral("a\n\nb") << QByteArray("a\r\n\r\nb\r\n");
-    QTest::newRow("tabs and spaces as they are")
-        << QStringLiteral(" a\tb ") << QByteArray(" a\tb \r\n");
-    QTest::newRow("empty editor") << QString() << QByteArray();
+    // Lines short enough not to wrap on screen: the shown editor writes what the hidden one does.
+    for (bool shown : {false, true}) {
+        const char* editor = shown ? "shown" : "hidden";
+        QTest::addRow("three lines, %s", editor)
+            << shown << QStringLiteral("строка один\nдва\nтри ё")
+            << QStringLiteral("строка один\r\nдва\r\nтри ё\r\n").toUtf8();
+        QTest::addRow("one line, %s", editor)
+            << shown << QStringLiteral("Ёж") << QStringLiteral("Ёж\r\n").toUtf8();
+        QTest::addRow("blank line inside, %s", editor)
+            << shown << QStringLiteral("a\n\nb") << QByteArray("a\r\n\r\nb\r\n");
+        QTest::addRow("tabs and spaces as they are, %s", editor)
+            << shown << QStringLiteral(" a\tb ") << QByteArray(" a\tb \r\n");
+        QTest::addRow("forced line break, %s", editor)
+            << shown << QStringLiteral("до\u2028после\nдальше")
+            << QStringLiteral("до\r\nпосле\r\nдальше\r\n").toUtf8();
+        QTest::addRow("empty editor, %s", editor) << shown << QString() << QByteArray();
+    }
 }
 
 void TestTextSources::saveWritesLinesWithCrLf()
 {
+    QFETCH(bool, editorShown);
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
 
     TestWindows w;
     TForm1& f = w.form1();
     f.RichEdit1->setPlainText(text);
+    if (editorShown) {
+        f.RichEdit1->show();
+        f.RichEdit1->setGeometry(2, 33, 600, 200);
+    }
+    const QString raw = f.RichEdit1->document()->toRawText();
     const QString path = w.workDir() + QStringLiteral("/вывод/сохранено.txt");
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     writeFile(path, "an older and longer content that must go entirely");
     w.dialogs.saveAnswers.enqueue(path);
     f.N58->trigger();
@@ -490,7 +506,7 @@ void TestTextSources::saveWritesLinesWithCrLf()
     QCOMPARE(w.dialogs.messages, QStringList());
     QCOMPARE(readFile(path), bytes);
     QCOMPARE(f.TextDir, QFileInfo(path).absolutePath());
-    QCOMPARE(f.RichEdit1->toPlainText(), text);
+    QCOMPARE(f.RichEdit1->document()->toRawText(), raw); // saving leaves the editor alone
 }
 
 void TestTextSources::saveOfShownEditorWritesWrappedLines()
