@@ -1,0 +1,66 @@
+// SettingsFile: reading and writing the settings record file, exactly one record long.
+#include "SettingsFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+
+namespace zl {
+
+std::optional<TSettingsRec> readSettingsRecord(QIODevice& device)
+{
+    QByteArray bytes(TSettingsRec::kSize, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < TSettingsRec::kSize) {
+        const qint64 n = device.read(bytes.data() + got, TSettingsRec::kSize - got);
+        if (n <= 0)
+            return std::nullopt;
+        got += n;
+    }
+    return TSettingsRec::fromBytes(bytes);
+}
+
+bool writeSettingsRecord(QIODevice& device, const TSettingsRec& record)
+{
+    const QByteArrayView bytes = record.bytes();
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = device.write(bytes.data() + written, bytes.size() - written);
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
+std::optional<TSettingsRec> readSettingsFile(const QString& path)
+{
+    std::optional<TSettingsRec> record;
+    {
+        // Read access is all a read needs; a file that may not be written is still used.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            record = readSettingsRecord(file);
+    }
+    if (!record) {
+        const QFileInfo info(path);
+        if (info.exists() && !info.isDir())
+            QFile::remove(path);
+    }
+    return record;
+}
+
+bool writeSettingsFile(const QString& path, const TSettingsRec& record)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!writeSettingsRecord(file, record)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace zl
