@@ -32,18 +32,24 @@ void TLabel::changeEvent(QEvent* event)
         adjustSize();
 }
 
+// A line handles its own left clicks: passed on, they would reach the panel beneath and run
+// its double-click handler a second time.
 void TLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
         Q_EMIT clicked();
+    }
 }
 
 void TLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QLabel::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
         Q_EMIT doubleClicked();
+    }
 }
 
 LineSet createDisplayLines(QWidget* panel, QMenu* popup, const QString& measureText)

@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -113,6 +114,9 @@ private Q_SLOTS:
     void fitMeasuredOnlyOnVisibleWindow();
     void fontChosenAppliesToBothPanels();
     void fontCancelledChangesNothing();
+    void fontChosenInFullScreenMeasuresThere();
+    void editorFollowsThePanelOnResize();
+    void linesToggleTheRunAndOpenThePanelMenu();
     void backgroundDialog_data();
     void backgroundDialog();
     void dialogsSuspendAndResumeReading_data();
@@ -345,6 +349,8 @@ void TestDisplay::fitFollowsWindowWidth()
     QVERIFY(f.TMaxLength->isActive());
     QVERIFY(waitTimersIdle(w));
     QCOMPARE(f.Engine->state().MaxFit, 54);
+    for (int i = 1; i <= 9; ++i)
+        QCOMPARE(f.MainLines[i]->width(), f.MainPanel->width() - 2);
 
     f.resize(f.minimumWidth(), f.height());
     QVERIFY(waitTimersIdle(w));
@@ -487,6 +493,84 @@ void TestDisplay::fontCancelledChangesNothing()
     QCOMPARE(shownTops(f.MainLines), before);
     QVERIFY(!f.TMaxLength->isActive());
     QVERIFY(!g.Timer1->isActive());
+}
+
+void TestDisplay::fontChosenInFullScreenMeasuresThere()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    TForm2& g = w.form2();
+    g.show();
+    f.hide();
+    QVERIFY(waitTimersIdle(w));
+    f.LineCount = 2;
+    QFont font = f.MainPanel->font();
+    font.setPixelSize(30);
+    w.dialogs.fontAnswers.enqueue(FontChoice{font, Qt::green});
+    f.PumFont->trigger();
+
+    QCOMPARE(g.MainPanel->font(), font);
+    QVERIFY(g.Timer1->isActive());
+    QVERIFY(!f.TMaxLength->isActive());
+    QCOMPARE(f.LineCount, 2); // the main window's clamp does not run while it is hidden
+    QCOMPARE(shownTops(g.FullLines), tops(g.MainPanel->height(), 2, g.FullLines[10]->height(), 0));
+    QVERIFY(waitTimersIdle(w));
+    QCOMPARE(f.Engine->state().MaxFit + 1, charsThatFit(font, g.width()));
+}
+
+void TestDisplay::editorFollowsThePanelOnResize()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    const int hiddenWidth = f.RichEdit1->width();
+    setPanelHeight(f, 300);
+    QCOMPARE(f.RichEdit1->y(), 33);
+    QCOMPARE(f.RichEdit1->height(), 300 - 33);
+    QCOMPARE(f.RichEdit1->width(), hiddenWidth); // a hidden editor keeps its width
+
+    f.RichEdit1->show();
+    f.resize(700, f.height());
+    QCOMPARE(f.RichEdit1->width(), f.centralWidget()->width() - 3);
+    QCOMPARE(f.RichEdit1->height(), f.MainPanel->height() - 33);
+}
+
+void TestDisplay::linesToggleTheRunAndOpenThePanelMenu()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    TForm2& g = w.form2();
+    f.RichEdit1->setPlainText(QStringLiteral("Раз два три."));
+    QVERIFY(f.MainLines[1]->isVisible());
+    // A double click on a main line, a single click on a full-screen line.
+    QTest::mouseDClick(f.MainLines[1], Qt::LeftButton);
+    QVERIFY(f.running());
+    QTest::mouseDClick(f.MainLines[1], Qt::LeftButton);
+    QVERIFY(!f.running());
+    QTest::mouseClick(f.MainLines[1], Qt::LeftButton);
+    QVERIFY(!f.running());
+    // The panel around the lines toggles once as well.
+    const QPoint belowLines(f.MainPanel->width() / 2, f.MainPanel->height() - 5);
+    QCOMPARE(f.MainPanel->childAt(belowLines), nullptr);
+    QTest::mouseDClick(f.MainPanel, Qt::LeftButton, {}, belowLines);
+    QVERIFY(f.running());
+    QTest::mouseDClick(f.MainPanel, Qt::LeftButton, {}, belowLines);
+    QVERIFY(!f.running());
+
+    g.show();
+    g.LayoutFullLines();
+    QVERIFY(g.FullLines[1]->isVisible());
+    QTest::mouseClick(g.FullLines[1], Qt::LeftButton);
+    QVERIFY(f.running());
+    QTest::mouseClick(g.FullLines[1], Qt::LeftButton);
+    QVERIFY(!f.running());
+
+    for (int i = 1; i <= 10; ++i) {
+        for (QLabel* line : {f.MainLines[i], g.FullLines[i]}) {
+            QCOMPARE(line->contextMenuPolicy(), Qt::CustomContextMenu);
+            QCOMPARE(line->property("zlPopupMenu").value<QObject*>(),
+                     static_cast<QObject*>(f.PopupMenu1));
+        }
+    }
 }
 
 void TestDisplay::backgroundDialog_data()
