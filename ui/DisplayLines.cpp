@@ -33,13 +33,14 @@ void TLabel::changeEvent(QEvent* event)
 }
 
 // A line handles its own left clicks: passed on, they would reach the panel beneath and run
-// its double-click handler a second time.
+// its double-click handler a second time. A press dragged off the line is no click.
 void TLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton) {
         event->accept();
-        Q_EMIT clicked();
+        if (rect().contains(event->position().toPoint()))
+            Q_EMIT clicked();
     }
 }
 

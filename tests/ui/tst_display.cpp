@@ -563,6 +563,10 @@ void TestDisplay::linesToggleTheRunAndOpenThePanelMenu()
     QVERIFY(f.running());
     QTest::mouseClick(g.FullLines[1], Qt::LeftButton);
     QVERIFY(!f.running());
+    QTest::mousePress(g.FullLines[1], Qt::LeftButton);
+    QTest::mouseRelease(g.FullLines[1], Qt::LeftButton, {},
+                        QPoint(g.FullLines[1]->width() / 2, g.FullLines[1]->height() + 20));
+    QVERIFY(!f.running());
 
     for (int i = 1; i <= 10; ++i) {
         for (QLabel* line : {f.MainLines[i], g.FullLines[i]}) {
