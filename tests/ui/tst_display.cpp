@@ -317,7 +317,7 @@ void TestDisplay::resizeBurstMeasuresOnce()
     QTest::qWait(50);
     setPanelHeight(f, 250);
     if (measured.isEmpty()) {
-        QVERIFY2(f.TMaxLength->remainingTime() <= 110 - since.elapsed() + 10,
+        QVERIFY2(f.TMaxLength->remainingTime() <= std::max<qint64>(0, 110 - since.elapsed()) + 10,
                  qPrintable(QString::number(f.TMaxLength->remainingTime())));
     }
 
