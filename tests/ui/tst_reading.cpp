@@ -307,9 +307,6 @@ void TestReading::stopPathsKeepOrClearTheLines()
         QTest::mouseDClick(f.MainPanel, Qt::LeftButton, {}, QPoint(5, f.MainPanel->height() - 5));
     } else if (path == QStringLiteral("line")) {
         QTest::mouseDClick(f.MainLines[1], Qt::LeftButton);
-        QEXPECT_FAIL("double click on the shown line",
-                     "the line's double click also reaches the panel: the run toggles twice",
-                     Abort);
     } else if (path == QStringLiteral("button")) {
         f.BtStop->click();
     } else {
