@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "TSettingsRec.h"
 
 #include <QMainWindow>
 
@@ -113,6 +114,11 @@ public:
     QString TextDir;
     // The font that restyling gives the editor's whole text.
     FontChoice EditorFont;
+    // The settings record in use, and the window's designed values captured at start-up.
+    TSettingsRec Settings;
+    TSettingsRec DefaultSettings;
+    static const QString LastEditName;
+    static const QString ReadmeName;
 
     // Reading state: the word stream and chunker with their shared state.
     std::unique_ptr<ReadingEngine> Engine;
@@ -246,10 +252,25 @@ public:
     void ResumeReading();
     // The reading font and its colour, on both reading panels.
     void setReadingFont(const QFont& font, const QColor& color);
+    // Settings: between the window and a record, and the record's file.
+    void CaptureSettings(TSettingsRec& rec) const;
+    void ApplyViewSettings(const TSettingsRec& rec);
+    void ApplyOptionSettings(const TSettingsRec& rec);
+    void ApplyPositionSettings(const TSettingsRec& rec);
+    void ApplyWindowSettings(const TSettingsRec& rec);
+    void LoadSettingsFile();
+    void SaveSettingsFile();
+    // The session the record asks for, restored once the full-screen window exists.
+    void RestoreSession();
+    // The state files, in the folder the program started in.
+    QString StatePath(const QString& name) const;
+    void LoadLastEdit();
+    bool SaveLastEdit() const;
     // Turns each tab of the editor's text into one space.
     void ReplaceTabs();
     // Gives the editor's whole text the editor font, under a cover while it is shown.
     void RestyleEditor();
+    void RestyleEditorKeeping(int caret);
     // The editor's lines: paragraphs while it is hidden, wrapped lines while it is shown.
     QStringList EditorLinesAsShown() const;
 

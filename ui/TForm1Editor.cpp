@@ -52,7 +52,11 @@ void TForm1::TEditOnTimer()
     TEditOn->setEnabled(false);
 }
 
-void TForm1::ActSetFontExecute() {}
+void TForm1::ActSetFontExecute()
+{
+    WaitCursor wait;
+    RestyleEditorKeeping(RichEdit1->textCursor().position());
+}
 
 void TForm1::MnEditFontClick() {}
 
@@ -70,6 +74,11 @@ void TForm1::PopupMenu2Popup() {}
 
 void TForm1::RestyleEditor()
 {
+    RestyleEditorKeeping(EditPos);
+}
+
+void TForm1::RestyleEditorKeeping(int caret)
+{
     const bool shown = !RichEdit1->isHidden();
     if (shown) {
         Memo1->setGeometry(RichEdit1->geometry());
@@ -79,7 +88,6 @@ void TForm1::RestyleEditor()
         Memo1->show();
         Memo1->raise();
     }
-    const int caret = EditPos;
     TrackSelection = false;
     QTextCursor cursor(RichEdit1->document());
     cursor.select(QTextCursor::Document);
@@ -125,12 +133,15 @@ void TForm1::MnLoadFromFileClick()
         TextDir = QFileInfo(*chosen).absolutePath();
         WaitCursor wait;
         QString error;
-        const bool plainText = TextFileLoader::extension(*chosen) == QStringLiteral(".TXT");
+        // Text, RTF and HTML are read directly; other documents go through the office suite.
+        const QString ext = TextFileLoader::extension(*chosen);
+        const bool readDirectly = ext == QStringLiteral(".TXT") || ext == QStringLiteral(".RTF") ||
+                                  ext == QStringLiteral(".HTM") || ext == QStringLiteral(".HTML");
         if (TextFileLoader::load(*chosen, *services_.converter, *RichEdit1->document(), &error)) {
             Engine->state().ReadBuffer.clear();
             moveCaretUntracked(0);
         } else {
-            services_.dialogs->message(this, plainText ? error : ConvertFailedMessage);
+            services_.dialogs->message(this, readDirectly ? error : ConvertFailedMessage);
         }
     }
     WaitCursor wait;

@@ -261,6 +261,8 @@ void TestTextSources::failedLoadKeepsTheText_data()
     QTest::newRow("converter fails") << QStringLiteral("notes.doc") << false << true;
     QTest::newRow("txt is a directory") << QStringLiteral("x.txt") << true << false;
     QTest::newRow("txt missing") << QStringLiteral("missing.txt") << false << false;
+    QTest::newRow("rtf is a directory") << QStringLiteral("x.rtf") << true << false;
+    QTest::newRow("html missing") << QStringLiteral("page.HTML") << false << false;
 }
 
 void TestTextSources::failedLoadKeepsTheText()
