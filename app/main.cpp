@@ -29,6 +29,7 @@ int main(int argc, char* argv[])
     zl::TForm1 form1({&dialogs, &clock, &converter});
     form1.show();
     zl::TForm2 form2(&form1);
+    form1.RestoreSession();
     zl::KeyDispatcher keys(&form1);
     app.installEventFilter(&keys);
     return QApplication::exec();

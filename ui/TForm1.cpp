@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,17 +266,29 @@ void TForm1::FormCreate()
     menuOptions_ = std::make_unique<MenuOptions>(this);
     Engine = std::make_unique<ReadingEngine>(*editorLines_, *menuOptions_);
     Engine->setProgressHandler([this](int percent) { UpDown1->setPosition(percent); });
-    TrackSelection = true;
-    StartDir = QDir::currentPath();
     EditorFont = {RichEdit1->font(), Qt::black};
-    CreateDisplayLines();
-    WorkStart = services_.clock->nowMs();
-    ShowStatusPanelsAsChecked();
     // The reading tick keeps the delay the spinner shows, from the first run on.
     UpDown2->setIncrement(delayStep(UpDown2->position()));
     t1->setInterval(UpDown2->position());
+
+    MnHelp->setVisible(QFileInfo::exists(ReadmeName));
+    TrackSelection = true;
+    StartDir = QDir::currentPath();
+    CaptureSettings(DefaultSettings);
+    LoadSettingsFile();
+    CreateDisplayLines();
+    WorkStart = services_.clock->nowMs();
+    ApplyViewSettings(Settings);
+    LoadLastEdit();
+    ApplyWindowSettings(Settings);
+    ApplyPositionSettings(Settings);
+    ApplyOptionSettings(Settings);
+    if (Settings.EditorOn() && MnRemAll->isChecked())
+        TEditOn->setEnabled(true);
+    if (Settings.MusicOn() && QFileInfo::exists(Settings.MusicFile()) && MnRemAll->isChecked())
+        TMusicOn->setEnabled(true);
+
     MainPanel->installEventFilter(this);
-    ActCheckLines->trigger();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 if (state == Qt::ApplicationActive)

@@ -1,15 +1,82 @@
-// TForm1: start-up and shut-down, settings commands, music, about and help.
+// TForm1: start-up and shut-down, music, about and help.
+#include "ReadingEngine.h"
+#include "RtfWriter.h"
+#include "SettingsFile.h"
 #include "TForm1.h"
+#include "TForm2.h"
+#include "TTimer.h"
+#include "TextFileLoader.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace zl {
 
-void TForm1::FormShow() {}
+const QString TForm1::LastEditName = QStringLiteral("LastEdit");
+const QString TForm1::ReadmeName = QStringLiteral("Readme.rtf");
+
+void TForm1::LoadLastEdit()
+{
+    QFile file(StatePath(LastEditName));
+    if (!file.open(QIODevice::ReadOnly))
+        return; // no saved text yet: the editor starts empty
+    const QByteArray bytes = file.readAll();
+    TextFileLoader::loadRichOrPlain(bytes, *RichEdit1->document());
+}
+
+bool TForm1::SaveLastEdit() const
+{
+    QSaveFile file(StatePath(LastEditName));
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(RtfWriter::write(*RichEdit1->document())) >= 0 && file.commit();
+}
+
+void TForm1::RestoreSession()
+{
+    if (!MnRemAll->isChecked())
+        return;
+    if (Settings.FullScreen() && Form2) {
+        Form2->show();
+        Settings.setFullScreen(true);
+        hide();
+    }
+    if (Settings.Reading())
+        ActBtStart->trigger();
+}
+
+void TForm1::FormShow()
+{
+    if (Form2) {
+        for (int i = 1; i <= 9; ++i) {
+            MainLines[i]->setText(Form2->FullLines[i]->text());
+            MainLines[i]->setVisible(!Form2->FullLines[i]->isHidden());
+        }
+    }
+    actmaxlength1->trigger();
+    ActCheckLines->trigger();
+    TMaxLength->setEnabled(true);
+}
 
 void TForm1::ActCloseExecute()
 {
+    QApplication::setOverrideCursor(Qt::WaitCursor); // the program ends with it
+    if (!RichEdit1->isHidden()) {
+        ActHideEdit->trigger();
+        Settings.setEditorOn(true);
+    } else {
+        Settings.setEditorOn(false);
+        ActLocateSelStart->trigger();
+    }
+    SaveLastEdit();
+    Settings.setReading(running());
+    Settings.setMusicOn(false);
+    SaveSettingsFile();
     QCoreApplication::quit();
 }
 
@@ -17,10 +84,6 @@ void TForm1::MnExitClick()
 {
     ActClose->trigger();
 }
-
-void TForm1::MnSetViewClick() {}
-
-void TForm1::N28Click() {}
 
 void TForm1::N34Click() {}
 
@@ -32,7 +95,10 @@ void TForm1::N4Click() {}
 
 void TForm1::N40Click() {}
 
-void TForm1::TMusicOnTimer() {}
+void TForm1::TMusicOnTimer()
+{
+    TMusicOn->setEnabled(false);
+}
 
 void TForm1::N5Click() {}
 

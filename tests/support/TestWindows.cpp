@@ -8,13 +8,17 @@
 
 namespace zl::test {
 
-TestWindows::TestWindows() : previousDir_(QDir::currentPath())
+TestWindows::TestWindows() : TestWindows(QString()) {}
+
+TestWindows::TestWindows(const QString& folder)
+    : folder_(folder.isEmpty() ? dir_.path() : folder), previousDir_(QDir::currentPath())
 {
     installFontSubstitutes();
-    QDir::setCurrent(dir_.path());
+    QDir::setCurrent(folder_);
     form1_ = std::make_unique<TForm1>(FormServices{&dialogs, &clock, &converter});
     form1_->show();
     form2_ = std::make_unique<TForm2>(form1_.get());
+    form1_->RestoreSession();
     keys_ = std::make_unique<KeyDispatcher>(form1_.get());
     qApp->installEventFilter(keys_.get());
 }

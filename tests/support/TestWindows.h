@@ -16,14 +16,16 @@ namespace zl::test {
 
 class TestWindows {
 public:
-    // Creates and shows the main window, then creates the full-screen window.
+    // Creates and shows the main window, then creates the full-screen window and restores the
+    // session, in a fresh folder or in `folder` (to start again where an earlier run ended).
     TestWindows();
+    explicit TestWindows(const QString& folder);
     ~TestWindows();
 
     TForm1& form1() { return *form1_; }
     TForm2& form2() { return *form2_; }
     KeyDispatcher& keys() { return *keys_; }
-    QString workDir() const { return dir_.path(); }
+    QString workDir() const { return folder_; }
 
     ScriptedDialogs dialogs;
     FakeClock clock;
@@ -31,6 +33,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString folder_;
     QString previousDir_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;

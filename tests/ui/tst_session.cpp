@@ -1,0 +1,250 @@
+// Tests of what survives a restart: the settings record, the editor text and the session flags.
+#include "ReadingEngine.h"
+#include "SettingsFile.h"
+#include "TPanel.h"
+#include "TTimer.h"
+#include "TUpDown.h"
+#include "TestWindows.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+using namespace zl;
+using zl::test::TestWindows;
+
+namespace {
+
+QString numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("строка%1 слово").arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void designedWindowCapturesTheDesignedRecord();
+    void firstExitWritesBothFiles();
+    void settingsSurviveARestart();
+    void shortSettingsFileFallsBackToDesignedValues_data();
+    void shortSettingsFileFallsBackToDesignedValues();
+    void sessionRestoredOnlyWhenRemembered_data();
+    void sessionRestoredOnlyWhenRemembered();
+    void richEditorTextSurvivesARestart();
+    void positionBeyondAnEmptyEditorStartsAtZero();
+    void restoreCommands();
+};
+
+void TestSession::designedWindowCapturesTheDesignedRecord()
+{
+    TestWindows w;
+    // Every field the window fills, and the zeros it leaves, as designed.
+    QCOMPARE(w.form1().DefaultSettings.toByteArray(), designedDefaults().toByteArray());
+}
+
+void TestSession::firstExitWritesBothFiles()
+{
+    TestWindows w;
+    const QString dir = w.workDir();
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/ZLData")));
+    w.form1().RichEdit1->setPlainText(QStringLiteral("Текст"));
+    w.form1().ActClose->trigger();
+    QCOMPARE(QFileInfo(dir + QStringLiteral("/ZLData")).size(), qint64(TSettingsRec::kSize));
+    QVERIFY(fileBytes(dir + QStringLiteral("/LastEdit")).startsWith("{\\rtf"));
+    const auto saved = readSettingsFile(dir + QStringLiteral("/ZLData"));
+    QVERIFY(saved);
+    QVERIFY(!saved->Reading() && !saved->EditorOn() && !saved->MusicOn() && !saved->FullScreen());
+}
+
+void TestSession::settingsSurviveARestart()
+{
+    QTemporaryDir dir;
+    {
+        TestWindows w(dir.path());
+        TForm1& f = w.form1();
+        f.RichEdit1->setPlainText(numberedLines(100));
+        f.MnDelMin->trigger();
+        f.MnReadNonStop->trigger();
+        f.MnLongPause->trigger();
+        f.MnRemAll->trigger();
+        f.MnShowTimeOfWork->trigger();
+        f.MnShowSpeedInWords->trigger();
+        f.UpDown2->setPosition(600);
+        f.UpDown3->setPosition(20);
+        f.UpDown4->setPosition(2);
+        QFont serif(QStringLiteral("DejaVu Serif"));
+        serif.setPixelSize(40);
+        serif.setBold(true);
+        w.dialogs.fontAnswers.enqueue(FontChoice{serif, QColor(Qt::red)});
+        f.N13Click();
+        w.dialogs.colorAnswers.enqueue(QColor(Qt::blue));
+        f.N14Click();
+        f.UpDown1->setPosition(49);
+        f.UpDown1->click(TUpDown::Button::Up);
+        QCOMPARE(f.Engine->state().CurLine, 50);
+        f.move(40, 50);
+        f.resize(700, 450);
+        f.ActClose->trigger();
+    }
+    TestWindows w(dir.path());
+    TForm1& f = w.form1();
+    QCOMPARE(f.RichEdit1->document()->blockCount(), 100);
+    QVERIFY(f.MnDelMin->isChecked() && f.MnReadNonStop->isChecked() && f.MnRemAll->isChecked());
+    QVERIFY(f.MnLongPause->isChecked() && !f.MnSmartPause->isChecked());
+    QVERIFY(f.MnReactOnSigns->isChecked());
+    QVERIFY(f.PnWork->isVisibleTo(&f) && !f.PnReading->isVisibleTo(&f));
+    QVERIFY(f.PnWords->isVisibleTo(&f) && !f.PnSigns->isVisibleTo(&f));
+    QCOMPARE(f.UpDown2->position(), 600);
+    QCOMPARE(f.t1->interval(), 600);
+    QCOMPARE(f.UpDown3->position(), 20);
+    QCOMPARE(f.UpDown4->position(), 2);
+    QCOMPARE(f.MainPanel->font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(f.MainPanel->font().pixelSize(), 40);
+    QVERIFY(f.MainPanel->font().bold());
+    QCOMPARE(f.MainLines[1]->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(f.MainPanel->color(), QColor(Qt::blue));
+    QCOMPARE(f.Engine->state().CurLine, 50);
+    QCOMPARE(f.UpDown1->position(), 50);
+    QCOMPARE(f.size(), QSize(700, 450));
+}
+
+void TestSession::shortSettingsFileFallsBackToDesignedValues_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("one byte short") << TSettingsRec::kSize - 1;
+}
+
+void TestSession::shortSettingsFileFallsBackToDesignedValues()
+{
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    {
+        QFile file(dir.filePath(QStringLiteral("ZLData")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, '\x01'));
+    }
+    TestWindows w(dir.path());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ZLData"))));
+    QCOMPARE(w.form1().Settings.toByteArray(), w.form1().DefaultSettings.toByteArray());
+    QCOMPARE(w.form1().UpDown2->position(), 150);
+}
+
+void TestSession::sessionRestoredOnlyWhenRemembered_data()
+{
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("remembered, in the window") << true << false;
+    QTest::newRow("remembered, full screen") << true << true;
+    QTest::newRow("not remembered") << false << true;
+}
+
+void TestSession::sessionRestoredOnlyWhenRemembered()
+{
+    QFETCH(bool, remember);
+    QFETCH(bool, fullScreen);
+    QTemporaryDir dir;
+    {
+        TestWindows w(dir.path());
+        TForm1& f = w.form1();
+        f.RichEdit1->setPlainText(numberedLines(20));
+        if (remember)
+            f.MnRemAll->trigger();
+        f.BtStartClick();
+        QVERIFY(f.running());
+        f.Settings.setFullScreen(fullScreen);
+        f.ActClose->trigger();
+        const auto saved = readSettingsFile(dir.filePath(QStringLiteral("ZLData")));
+        QVERIFY(saved && saved->Reading()); // recorded whatever the option says
+    }
+    TestWindows w(dir.path());
+    TForm1& f = w.form1();
+    QCOMPARE(f.running(), remember);
+    QCOMPARE(f.t1->isActive(), remember);
+    QCOMPARE(w.form2().isVisible(), remember && fullScreen);
+    QCOMPARE(f.isVisible(), !(remember && fullScreen));
+}
+
+void TestSession::richEditorTextSurvivesARestart()
+{
+    QTemporaryDir dir;
+    {
+        TestWindows w(dir.path());
+        QTextEdit* editor = w.form1().RichEdit1;
+        editor->setPlainText(QStringLiteral("обычный жирный"));
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(8);
+        cursor.setPosition(14, QTextCursor::KeepAnchor);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        cursor.mergeCharFormat(bold);
+        w.form1().ActClose->trigger();
+    }
+    TestWindows w(dir.path());
+    QTextDocument* doc = w.form1().RichEdit1->document();
+    QCOMPARE(doc->toPlainText(), QStringLiteral("обычный жирный"));
+    QTextCursor at(doc);
+    at.setPosition(10);
+    QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
+    at.setPosition(3);
+    QVERIFY(at.charFormat().fontWeight() != int(QFont::Bold));
+}
+
+void TestSession::positionBeyondAnEmptyEditorStartsAtZero()
+{
+    QTemporaryDir dir;
+    TSettingsRec rec = designedDefaults();
+    rec.setSavedLine(40);
+    QVERIFY(writeSettingsFile(dir.filePath(QStringLiteral("ZLData")), rec));
+    TestWindows w(dir.path());
+    QCOMPARE(w.form1().Engine->state().CurLine, 0);
+    QCOMPARE(w.form1().UpDown1->position(), 0);
+}
+
+void TestSession::restoreCommands()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    f.MnRemAll->trigger();
+    f.MnDelMin->trigger();
+    f.MnWithoutPause->trigger();
+    f.UpDown2->setPosition(900);
+    QFont serif(QStringLiteral("DejaVu Serif"));
+    serif.setPixelSize(30);
+    w.dialogs.fontAnswers.enqueue(FontChoice{serif, QColor(Qt::green)});
+    f.N13Click();
+    f.MnShowTimeOfWork->trigger();
+
+    f.N28Click(); // options only
+    QVERIFY(!f.MnRemAll->isChecked() && !f.MnDelMin->isChecked());
+    QVERIFY(f.MnSmartPause->isChecked() && !f.MnWithoutPause->isChecked());
+    QCOMPARE(f.UpDown2->position(), 900);
+    QCOMPARE(f.MainPanel->font().pixelSize(), 30);
+
+    f.MnSetViewClick(); // fonts, colours and the status strip
+    QCOMPARE(f.MainPanel->font().pixelSize(), 64);
+    QCOMPARE(f.MainPanel->font().family(), QStringLiteral("Bookman Old Style"));
+    QCOMPARE(f.MainLines[1]->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+    QVERIFY(f.PnReading->isVisibleTo(&f) && !f.PnWork->isVisibleTo(&f));
+    QCOMPARE(f.UpDown2->position(), 900);
+}
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"

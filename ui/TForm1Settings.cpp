@@ -1,0 +1,161 @@
+// TForm1: copying between the window and a settings record, the settings file, the restore
+// commands.
+#include "FontRecords.h"
+#include "ReadingEngine.h"
+#include "ReadingSources.h"
+#include "SettingsFile.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "TPanel.h"
+#include "TUpDown.h"
+#include "WaitCursor.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace zl {
+
+QString TForm1::StatePath(const QString& name) const
+{
+    return QDir(StartDir).filePath(name);
+}
+
+void TForm1::CaptureSettings(TSettingsRec& rec) const
+{
+    rec.setPanelFont(
+        fontRecord({MainPanel->font(), MainPanel->palette().color(QPalette::WindowText)}));
+    rec.setEditFont(fontRecord({RichEdit1->font(), EditorFont.color}));
+    rec.setMaximized(isMaximized());
+    if (!isMaximized()) {
+        rec.setWinTop(y());
+        rec.setWinLeft(x());
+        rec.setWinWidth(width());
+        rec.setWinHeight(height());
+    }
+    rec.setReactOnSigns(MnReactOnSigns->isChecked());
+    rec.setDelMin(MnDelMin->isChecked());
+    rec.setReadNonStop(MnReadNonStop->isChecked());
+    rec.setReactOnFocus(MnReactOnFocus->isChecked());
+    rec.setWithoutPause(MnWithoutPause->isChecked());
+    rec.setShortPause(MnShortPause->isChecked());
+    rec.setLongPause(MnLongPause->isChecked());
+    rec.setSmartPause(MnSmartPause->isChecked());
+    rec.setRemAll(MnRemAll->isChecked());
+    rec.setPanelColor(storedColor(MainPanel->color()));
+    rec.setEditColor(storedColor(RichEdit1->palette().color(QPalette::Base)));
+    rec.setShowPicture(MnShowPicture->isChecked());
+    rec.setShowTimeAndSpeed(MnShowTimeAndSpeed->isChecked());
+    rec.setShowTimeOfReading(MnShowTimeOfReading->isChecked());
+    rec.setShowTimeOfWork(MnShowTimeOfWork->isChecked());
+    rec.setShowSpeedInWords(MnShowSpeedInWords->isChecked());
+    rec.setShowSpeedInSigns(MnShowSpeedInSigns->isChecked());
+    rec.setSavedLine(Engine->state().CurLine);
+    rec.setDelayPos(UpDown2->position());
+    rec.setLengthPos(UpDown3->position());
+    rec.setLinesPos(UpDown4->position());
+}
+
+void TForm1::ApplyViewSettings(const TSettingsRec& rec)
+{
+    const FontChoice panel = fontChoice(rec.PanelFont());
+    setReadingFont(panel.font, panel.color);
+
+    EditorFont = fontChoice(rec.EditFont());
+    RichEdit1->setFont(EditorFont.font);
+    RichEdit1->document()->setDefaultFont(EditorFont.font);
+    ActSetFont->trigger();
+
+    const QColor panelColor = recordColor(rec.PanelColor(), Qt::black);
+    MainPanel->setColor(panelColor);
+    if (Form2)
+        Form2->MainPanel->setColor(panelColor);
+    QPalette p = RichEdit1->palette();
+    p.setColor(QPalette::Base, recordColor(rec.EditColor(), QColor(0xC0, 0xC0, 0xC0)));
+    RichEdit1->setPalette(p);
+
+    MnShowPicture->setChecked(rec.ShowPicture());
+    MnShowTimeAndSpeed->setChecked(rec.ShowTimeAndSpeed());
+    MnShowTimeOfReading->setChecked(rec.ShowTimeOfReading());
+    MnShowTimeOfWork->setChecked(rec.ShowTimeOfWork());
+    MnShowSpeedInWords->setChecked(rec.ShowSpeedInWords());
+    MnShowSpeedInSigns->setChecked(rec.ShowSpeedInSigns());
+    ShowStatusPanelsAsChecked();
+    ActCheckLines->trigger();
+}
+
+void TForm1::ApplyOptionSettings(const TSettingsRec& rec)
+{
+    MnReactOnSigns->setChecked(rec.ReactOnSigns());
+    MnDelMin->setChecked(rec.DelMin());
+    MnReadNonStop->setChecked(rec.ReadNonStop());
+    MnReactOnFocus->setChecked(rec.ReactOnFocus());
+    MnWithoutPause->setChecked(rec.WithoutPause());
+    MnShortPause->setChecked(rec.ShortPause());
+    MnLongPause->setChecked(rec.LongPause());
+    MnSmartPause->setChecked(rec.SmartPause());
+    MnRemAll->setChecked(rec.RemAll());
+    ActCheckLines->trigger();
+}
+
+void TForm1::ApplyPositionSettings(const TSettingsRec& rec)
+{
+    ReadingState& s = Engine->state();
+    if (const int lines = editorLines_->lineCount(); lines > 0) {
+        UpDown1->setPosition(int(qint64(rec.SavedLine()) * 100 / lines));
+        s.CurLine = rec.SavedLine();
+    } else {
+        s.CurLine = 0;
+        UpDown1->setPosition(0);
+    }
+    UpDown2->setPosition(TSettingsRec::lowSigned16(rec.DelayPos()));
+    UpDown3->setPosition(TSettingsRec::lowSigned16(rec.LengthPos()));
+    UpDown4->setPosition(TSettingsRec::lowSigned16(rec.LinesPos()));
+}
+
+void TForm1::ApplyWindowSettings(const TSettingsRec& rec)
+{
+    QRect bounds(rec.WinLeft(), rec.WinTop(), rec.WinWidth(), rec.WinHeight());
+    // A place left on a screen that is gone would put the window out of reach.
+    if (!QGuiApplication::screenAt(bounds.center()))
+        bounds.moveTopLeft({19, 22});
+    move(bounds.topLeft());
+    resize(bounds.size());
+    if (rec.Maximized())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm1::LoadSettingsFile()
+{
+    Settings = readSettingsFile(StatePath(kSettingsFileName.toString())).value_or(DefaultSettings);
+    TextDir = Settings.TextDir();
+}
+
+void TForm1::SaveSettingsFile()
+{
+    CaptureSettings(Settings);
+    if (TextDir != Settings.TextDir())
+        Settings.setTextDir(TextDir);
+    writeSettingsFile(StatePath(kSettingsFileName.toString()), Settings);
+}
+
+void TForm1::N28Click()
+{
+    ApplyOptionSettings(DefaultSettings);
+    ActBeginToCount->trigger();
+}
+
+void TForm1::MnSetViewClick()
+{
+    WaitCursor wait;
+    ApplyViewSettings(DefaultSettings);
+    LayoutMainLines();
+    if (Form2)
+        Form2->LayoutFullLines();
+    actmaxlength1->trigger();
+    ActBeginToCount->trigger();
+}
+
+} // namespace zl
