@@ -1,12 +1,14 @@
 // TForm2: the borderless full-screen reading window.
 #include "TForm2.h"
 
+#include "DisplayLayout.h"
 #include "DisplayLines.h"
 #include "Fonts.h"
 #include "ReadingEngine.h"
 #include "TForm1.h"
 #include "TPanel.h"
 #include "TTimer.h"
+#include "TUpDown.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,7 +16,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace zl {
 
@@ -80,7 +85,22 @@ void TForm2::TakeReadingFont()
     MainPanel->setPalette(p);
 }
 
-void TForm2::FormShow() {}
+// Takes the main window's look and lines: the count is the spinner's, lowered to what fits on
+// the screen (no top band here), and the chunks on screen carry over.
+void TForm2::FormShow()
+{
+    MainPanel->setColor(Form1->MainPanel->color());
+    TakeReadingFont();
+    const int screenHeight = screen()->geometry().height();
+    Form1->LineCount =
+        fitLineCount(Form1->UpDown4->position(), screenHeight, lineHeight(Form1->MainLines));
+    Form1->ActBeginToCount->trigger();
+    Form1->ActMaxLength2->trigger();
+    LayoutFullLines();
+    for (int i = 1; i <= std::min(Form1->LineCount, 9); ++i)
+        FullLines[i]->setText(Form1->MainLines[i]->text());
+    Timer1->setEnabled(true);
+}
 
 void TForm2::FormResize()
 {
@@ -134,10 +154,11 @@ void TForm2::closeEvent(QCloseEvent* event)
 
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
+    // The buttons sit on the hidden main window: their own flag tells which one is up.
     if (event->key() == Qt::Key_Space) {
-        if (Form1->BtStart->isVisible())
+        if (!Form1->BtStart->isHidden())
             Form1->ActBtStartFull->trigger();
-        else if (Form1->BtStop->isVisible())
+        else if (!Form1->BtStop->isHidden())
             Form1->ActBtStopFull->trigger();
     }
     QWidget::keyPressEvent(event);
