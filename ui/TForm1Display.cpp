@@ -137,6 +137,24 @@ void TForm1::setReadingFont(const QFont& font, const QColor& color)
     }
 }
 
-void TForm1::MnFulScreenClick() {}
+// Switches between this window and the full-screen one; each window's show handler takes the
+// lines over from the other before the other is hidden.
+void TForm1::MnFulScreenClick()
+{
+    if (!Form2)
+        return;
+    if (isVisible()) {
+        Form2->show();
+        Form2->activateWindow();
+        hide();
+        Settings.setFullScreen(true);
+    } else {
+        show();
+        raise();
+        activateWindow();
+        Form2->hide();
+        Settings.setFullScreen(false);
+    }
+}
 
 } // namespace zl
