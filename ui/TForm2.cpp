@@ -85,6 +85,15 @@ void TForm2::TakeReadingFont()
     MainPanel->setPalette(p);
 }
 
+// Maximized as designed; where no window manager maximizes it, its own geometry covers the
+// screen's working area all the same.
+void TForm2::setVisible(bool visible)
+{
+    if (visible && isHidden())
+        setGeometry(screen()->availableGeometry());
+    QWidget::setVisible(visible);
+}
+
 // Takes the main window's look and lines: the count is the spinner's, lowered to what fits on
 // the screen (no top band here), and the chunks on screen carry over.
 void TForm2::FormShow()

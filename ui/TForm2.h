@@ -28,6 +28,8 @@ public:
 
     void LayoutFullLines();
 
+    void setVisible(bool visible) override;
+
 public Q_SLOTS:
     void FormShow();
     void FormResize();
