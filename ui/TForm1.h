@@ -6,6 +6,7 @@
 #include "TSettingsRec.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -28,6 +29,8 @@ class EditorLines;
 class MenuOptions;
 class ReadingEngine;
 class TForm2;
+class TForm3;
+class TForm4;
 class TPanel;
 class TTimer;
 class TUpDown;
@@ -49,6 +52,9 @@ public:
     void setFullScreenWindow(TForm2* form2) { Form2 = form2; }
     TForm2* fullScreenWindow() const { return Form2; }
     bool fullScreenVisible() const;
+    // The about box and the help window created last; null once closed.
+    QPointer<TForm3> Form3;
+    QPointer<TForm4> Form4;
 
     // Widgets, named as their objectName.
     QTextEdit* reTest = nullptr;
@@ -125,6 +131,7 @@ public:
     int LineCount = 1;
     int EditPos = 0;            // remembered caret offset of the editor
     bool TrackSelection = true; // a caret move of the editor becomes the reading position
+    bool EditorTracked = false; // a tracked caret move has happened; hiding then takes CurLine
     // Monotonic clock values, in milliseconds.
     qint64 WorkStart = 0;  // start of the work-time clock
     qint64 ReadStart = 0;  // start of the current run
@@ -286,6 +293,14 @@ private:
     void setReadingTimers(bool on);
     void RestartStream();
     void moveCaretUntracked(int offset);
+    // The editor shown over the reading panel, at the window's width.
+    void ShowEditorPanel();
+    // Line of a caret offset: a paragraph in the wide (hidden) layout, a screen line in the
+    // shown one; and the editor's number of lines in its present layout.
+    int wideLineOf(int offset) const;
+    int shownLineOf(int offset) const;
+    int caretLine() const;
+    int editorLineCount() const;
     void setPauseMode(QAction* mode);
     bool secondaryWindowOpen() const;
     QString PrepareTextFolder() const;

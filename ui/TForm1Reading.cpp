@@ -6,6 +6,8 @@
 #include "ReadingStats.h"
 #include "TForm1.h"
 #include "TForm2.h"
+#include "TForm3.h"
+#include "TForm4.h"
 #include "TPanel.h"
 #include "TTimer.h"
 #include "TUpDown.h"
@@ -305,7 +307,7 @@ void TForm1::ApplicationEvents1Activate()
 
 bool TForm1::secondaryWindowOpen() const
 {
-    return false; // the about box and the help window do not exist yet
+    return (Form3 && Form3->isVisible()) || (Form4 && Form4->isVisible());
 }
 
 // Statistics -----------------------------------------------------------------------------------

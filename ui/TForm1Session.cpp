@@ -4,6 +4,8 @@
 #include "SettingsFile.h"
 #include "TForm1.h"
 #include "TForm2.h"
+#include "TForm3.h"
+#include "TForm4.h"
 #include "TTimer.h"
 #include "TextFileLoader.h"
 
@@ -100,8 +102,22 @@ void TForm1::TMusicOnTimer()
     TMusicOn->setEnabled(false);
 }
 
-void TForm1::N5Click() {}
+void TForm1::N5Click()
+{
+    Form3 = new TForm3(this);
+    SuspendReading();
+    Form3->exec(); // the box resumes reading as it closes
+}
 
-void TForm1::ActHelpExecute() {}
+// Without a help document nothing opens.
+void TForm1::ActHelpExecute()
+{
+    QFile file(StatePath(ReadmeName));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    Form4 = new TForm4(this);
+    Form4->LoadDocument(file.readAll());
+    Form4->exec(); // reading pauses while it is shown
+}
 
 } // namespace zl
