@@ -7,5 +7,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     exit 1
 fi
 mkdir -p "$top/run"
+[ -e "$top/run/Readme.rtf" ] || cp "$top/app/data/Readme.rtf" "$top/run/"
 cd "$top/run"
 exec "$top/build/app/zorkolist"
