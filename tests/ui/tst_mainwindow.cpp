@@ -256,8 +256,9 @@ void TestMainWindow::spinnersStepWrapAndClamp()
     TestWindows w;
     TForm1& f = w.form1();
     // The percent spinner wraps at both ends; it keeps 0 while the editor is empty, so give it
-    // text first.
-    f.RichEdit1->setPlainText(QStringLiteral("текст"));
+    // text first, long enough that the caret placed at 99% stays short of the end (which would
+    // send the position back to the start).
+    f.RichEdit1->setPlainText(QStringLiteral("текст ").repeated(50));
     f.UpDown1->setPosition(99);
     f.UpDown1->click(TUpDown::Button::Up);
     QCOMPARE(f.UpDown1->position(), 0);
@@ -404,6 +405,8 @@ void TestMainWindow::pressedKeysTriggerTheItem()
     QTest::keyClick(f.BtStart, Qt::Key_F2);
     QCOMPARE(help.size(), 1);
     QCOMPARE(showEdit.size(), 1);
+    // F2 opened the editor, which took the focus; hiding it gives the focus back to Start.
+    f.ActHideEdit->trigger();
 
     // Disabled items give up their key; the next menu holding it takes it.
     f.PumShowEdit->setEnabled(false);

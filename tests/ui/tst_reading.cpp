@@ -574,7 +574,8 @@ void TestReading::percentPicksTheLine_data()
     const int up = int(TUpDown::Button::Up);
     const int down = int(TUpDown::Button::Down);
     QTest::newRow("200 lines, up from 0") << 200 << 0 << up << 1 << 2;
-    QTest::newRow("200 lines, down from 0 wraps near the end") << 200 << 0 << down << 99 << 198;
+    // Line 198; with no run the caret is put there and backs off 50 characters, into line 195.
+    QTest::newRow("200 lines, down from 0 wraps near the end") << 200 << 0 << down << 99 << 195;
     QTest::newRow("50 lines, position 1") << 50 << 0 << up << 1 << 0;
     QTest::newRow("50 lines, position 3") << 50 << 2 << up << 3 << 1;
     QTest::newRow("50 lines, up from 99 wraps to the start") << 50 << 99 << up << 0 << 0;
