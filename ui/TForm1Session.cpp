@@ -29,7 +29,10 @@ void TForm1::LoadLastEdit()
     if (!file.open(QIODevice::ReadOnly))
         return; // no saved text yet: the editor starts empty
     const QByteArray bytes = file.readAll();
+    // The caret moves with the new text; that is no choice of a reading position.
+    TrackSelection = false;
     TextFileLoader::loadRichOrPlain(bytes, *RichEdit1->document());
+    TrackSelection = true;
 }
 
 bool TForm1::SaveLastEdit() const

@@ -201,6 +201,8 @@ void TestSession::richEditorTextSurvivesARestart()
     TestWindows w(dir.path());
     QTextDocument* doc = w.form1().RichEdit1->document();
     QCOMPARE(doc->toPlainText(), QStringLiteral("обычный жирный"));
+    // Loading the saved text is no tracked caret move.
+    QVERIFY(!w.form1().EditorTracked);
     QTextCursor at(doc);
     at.setPosition(10);
     QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
