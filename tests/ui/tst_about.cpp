@@ -2,6 +2,7 @@
 // document and its popup menu, and the activation rule while either window is open.
 #include "ReadingEngine.h"
 #include "RtfReader.h"
+#include "SpeedCounters.h"
 #include "TForm3.h"
 #include "TForm4.h"
 #include "TPanel.h"
@@ -28,6 +29,9 @@
 #include <functional>
 
 using namespace zl;
+using zl::test::dirtySpeedCounters;
+using zl::test::speedCountersReset;
+using zl::test::speedCountersUntouched;
 using zl::test::TestWindows;
 
 namespace {
@@ -92,30 +96,6 @@ void pressKey(QWidget* window, Qt::Key key)
 QColor textColor(const QWidget* w)
 {
     return w->palette().color(QPalette::WindowText);
-}
-
-// Fills the speed counters and figures with values a reset would clear.
-void dirtySpeedCounters(TForm1& f)
-{
-    f.Engine->state().WordCount = 7;
-    f.Engine->state().CharCount = 40;
-    f.T2->Tag = 2;
-    f.PnWords1->setCaption(QStringLiteral("150"));
-    f.PnSigns1->setCaption(QStringLiteral("1000"));
-}
-
-bool speedCountersReset(TForm1& f, qint64 now)
-{
-    return f.T2->Tag == -6 && f.Engine->state().WordCount == 0 &&
-           f.Engine->state().CharCount == 0 && f.PnWords1->caption().isEmpty() &&
-           f.PnSigns1->caption().isEmpty() && f.CountStart == now;
-}
-
-bool speedCountersUntouched(TForm1& f)
-{
-    return f.T2->Tag == 2 && f.Engine->state().WordCount == 7 &&
-           f.Engine->state().CharCount == 40 && f.PnWords1->caption() == QStringLiteral("150") &&
-           f.PnSigns1->caption() == QStringLiteral("1000");
 }
 
 // Captions without their access-key ampersand.

@@ -1,6 +1,7 @@
 // Tests of the reading cycle, the reading controls and the statistics of the main window, driven
 // tick by tick on a fake clock.
 #include "ReadingEngine.h"
+#include "SpeedCounters.h"
 #include "TPanel.h"
 #include "TTimer.h"
 #include "TUpDown.h"
@@ -16,6 +17,9 @@
 #include <QTextEdit>
 
 using namespace zl;
+using zl::test::dirtySpeedCounters;
+using zl::test::speedCountersReset;
+using zl::test::speedCountersUntouched;
 using zl::test::TestWindows;
 
 namespace {
@@ -90,30 +94,6 @@ QAction* action(TForm1& f, const QString& name)
     if (!a)
         qFatal("no action %s", qPrintable(name));
     return a;
-}
-
-// Fills the speed counters and figures with values a reset would clear.
-void dirtySpeedCounters(TForm1& f)
-{
-    f.Engine->state().WordCount = 7;
-    f.Engine->state().CharCount = 40;
-    f.T2->Tag = 2;
-    f.PnWords1->setCaption(QStringLiteral("150"));
-    f.PnSigns1->setCaption(QStringLiteral("1000"));
-}
-
-bool speedCountersReset(TForm1& f, qint64 now)
-{
-    return f.T2->Tag == -6 && f.Engine->state().WordCount == 0 &&
-           f.Engine->state().CharCount == 0 && f.PnWords1->caption().isEmpty() &&
-           f.PnSigns1->caption().isEmpty() && f.CountStart == now;
-}
-
-bool speedCountersUntouched(TForm1& f)
-{
-    return f.T2->Tag == 2 && f.Engine->state().WordCount == 7 &&
-           f.Engine->state().CharCount == 40 && f.PnWords1->caption() == QStringLiteral("150") &&
-           f.PnSigns1->caption() == QStringLiteral("1000");
 }
 
 const QString kText = wordRun(QStringLiteral("слово"), 120);

@@ -1,0 +1,35 @@
+// SpeedCounters: fills the main window's speed counters and checks whether a reset cleared them.
+#pragma once
+
+#include "ReadingEngine.h"
+#include "TForm1.h"
+#include "TPanel.h"
+#include "TTimer.h"
+
+namespace zl::test {
+
+// Fills the speed counters and figures with values a reset would clear.
+inline void dirtySpeedCounters(TForm1& f)
+{
+    f.Engine->state().WordCount = 7;
+    f.Engine->state().CharCount = 40;
+    f.T2->Tag = 2;
+    f.PnWords1->setCaption(QStringLiteral("150"));
+    f.PnSigns1->setCaption(QStringLiteral("1000"));
+}
+
+inline bool speedCountersReset(TForm1& f, qint64 now)
+{
+    return f.T2->Tag == -6 && f.Engine->state().WordCount == 0 &&
+           f.Engine->state().CharCount == 0 && f.PnWords1->caption().isEmpty() &&
+           f.PnSigns1->caption().isEmpty() && f.CountStart == now;
+}
+
+inline bool speedCountersUntouched(TForm1& f)
+{
+    return f.T2->Tag == 2 && f.Engine->state().WordCount == 7 &&
+           f.Engine->state().CharCount == 40 && f.PnWords1->caption() == QStringLiteral("150") &&
+           f.PnSigns1->caption() == QStringLiteral("1000");
+}
+
+} // namespace zl::test
