@@ -351,8 +351,10 @@ private:
             switch (c) {
             case '{':
                 flushBytes();
-                if (stack_.size() >= static_cast<size_t>(RtfReader::kMaxGroupDepth))
-                    return;
+                if (stack_.size() >= static_cast<size_t>(RtfReader::kMaxGroupDepth)) {
+                    beginDeepGroup();
+                    continue;
+                }
                 page_ = nullptr;
                 if (stack_.empty())
                     stack_.push_back(GroupState{});
@@ -363,6 +365,10 @@ private:
                 continue;
             case '}':
                 flushBytes();
+                if (deepGroups_ > 0) {
+                    endDeepGroup();
+                    break;
+                }
                 endGroup();
                 if (stack_.empty())
                     return;
@@ -378,6 +384,8 @@ private:
             default:
                 if (stack_.empty())
                     return; // text outside the root group
+                if (skippingDeep())
+                    break;
                 if (skipTokens_ > 0) {
                     --skipTokens_;
                     break;
@@ -407,6 +415,8 @@ private:
                 value = value * 16 + hexValue(*p_++);
                 ++digits;
             }
+            if (skippingDeep())
+                return true;
             if (skipTokens_ > 0) {
                 --skipTokens_;
                 return true;
@@ -416,10 +426,14 @@ private:
             return true;
         }
         if (c == '*') {
-            if (groupStart_)
+            if (groupStart_ && deepGroups_ > 0)
+                skipDeepGroup();
+            else if (groupStart_)
                 state().destination = Destination::Skip;
             return true;
         }
+        if (skippingDeep())
+            return true;
         if (skipTokens_ > 0) {
             --skipTokens_;
             return true;
@@ -452,12 +466,12 @@ private:
     bool controlWord()
     {
         const char* start = p_;
-        while (p_ < end_ && isLetter(*p_)) {
-            if (p_ - start >= RtfReader::kMaxControlWordLength)
-                return false;
+        while (p_ < end_ && isLetter(*p_))
             ++p_;
-        }
-        const std::string_view name(start, static_cast<size_t>(p_ - start));
+        // An over-long word is no keyword; it is skipped like any unknown one.
+        const bool tooLong = p_ - start > RtfReader::kMaxControlWordLength;
+        const std::string_view name =
+            tooLong ? std::string_view() : std::string_view(start, static_cast<size_t>(p_ - start));
         bool hasParameter = false;
         bool negative = false;
         long long value = 0;
@@ -487,12 +501,18 @@ private:
                 --skipTokens_;
             return true;
         }
+        if (skippingDeep())
+            return true;
         if (skipTokens_ > 0) {
             --skipTokens_;
             return true;
         }
         if (it == keywords().end())
             return true;
+        if (deepGroups_ > 0 && isDestination(it->second.keyword)) {
+            skipDeepGroup();
+            return true;
+        }
         flushBytes();
         page_ = nullptr;
         apply(it->second, hasParameter, parameter);
@@ -657,6 +677,45 @@ private:
             return;
         }
         charDirty_ = true;
+    }
+
+    // Groups beyond the depth limit get no state of their own: their text and formatting belong
+    // to the innermost allowed group, whose state is restored when the outermost of them ends.
+    // An over-deep group that is a destination is skipped whole.
+    void beginDeepGroup()
+    {
+        if (deepGroups_ == 0)
+            deepSaved_ = state();
+        ++deepGroups_;
+        skipTokens_ = 0;
+        groupStart_ = true;
+    }
+
+    void endDeepGroup()
+    {
+        --deepGroups_;
+        if (deepSkipFrom_ > deepGroups_)
+            deepSkipFrom_ = 0;
+        if (deepGroups_ == 0) {
+            state() = deepSaved_;
+            charDirty_ = true;
+            page_ = nullptr;
+        }
+        skipTokens_ = 0;
+    }
+
+    void skipDeepGroup()
+    {
+        if (deepSkipFrom_ == 0)
+            deepSkipFrom_ = deepGroups_;
+    }
+
+    bool skippingDeep() const { return deepSkipFrom_ > 0; }
+
+    static bool isDestination(Keyword keyword)
+    {
+        return keyword == Keyword::FontTable || keyword == Keyword::ColorTable ||
+               keyword == Keyword::SkipGroup;
     }
 
     void endGroup()
@@ -864,6 +923,10 @@ private:
     std::vector<GroupState> stack_;
     bool groupStart_ = false;
     int skipTokens_ = 0;
+    // groups opened beyond the depth limit, and the one of them that started a skipped destination
+    long long deepGroups_ = 0;
+    long long deepSkipFrom_ = 0;
+    GroupState deepSaved_;
 
     int documentCodePage_ = kDefaultCodePage;
     int defaultFont_ = -1; // set by \deff

@@ -1,4 +1,4 @@
-// RtfReader: reads rich text format into a QTextDocument; hostile input ends the text early.
+// RtfReader: reads rich text format into a QTextDocument; hostile input is read as far as it goes.
 #pragma once
 
 #include <QByteArrayView>
@@ -9,9 +9,10 @@ namespace zl {
 
 class RtfReader {
 public:
-    // Groups nested deeper than this end the text.
+    // Groups nested deeper than this get no state of their own; their text belongs to the
+    // innermost group within the limit.
     static constexpr int kMaxGroupDepth = 1000;
-    // A control word with more letters than this ends the text.
+    // A control word with more letters than this is skipped as an unknown one.
     static constexpr int kMaxControlWordLength = 32;
 
     // True when the bytes start with "{\rtf".
@@ -19,7 +20,8 @@ public:
 
     // Replaces the document's content with the text of `rtf`. Returns false and leaves the
     // document untouched when the bytes are not RTF. Malformed input (unbalanced braces, a cut
-    // file, nesting too deep, an over-long control word) keeps what was read before the fault.
+    // file) keeps what was read before the fault; nesting too deep and over-long control words
+    // do not stop the reading.
     static bool read(QByteArrayView rtf, QTextDocument& document);
 };
 

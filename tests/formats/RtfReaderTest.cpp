@@ -42,6 +42,7 @@ private Q_SLOTS:
     void hostile_data();
     void hostile();
     void nestingUpToTheLimitIsRead();
+    void formatsBeyondTheDepthLimit();
 };
 
 void RtfReaderTest::richEditSample()
@@ -345,7 +346,15 @@ void RtfReaderTest::hostile_data()
     QTest::addColumn<QString>("text");
 
     const QByteArray deep = "{\\rtf1 a" + QByteArray(100000, '{') + "b" + QByteArray(100000, '}');
-    QTest::newRow("deep nesting") << deep << QStringLiteral("a");
+    QTest::newRow("deep nesting") << deep << QStringLiteral("ab");
+    QTest::newRow("text after deep nesting")
+        << "{\\rtf1\\ansicpg1251 " + QByteArray(1000, '{') +
+               "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2" + QByteArray(1000, '}') + "After}"
+        << QStringLiteral("ПриветAfter");
+    QTest::newRow("destinations beyond the depth limit")
+        << "{\\rtf1 a" + QByteArray(1200, '{') + "b{\\*\\x {c}\\}d}e{\\fonttbl{\\f0 F;}}f" +
+               QByteArray(1200, '}') + "g}"
+        << QStringLiteral("abefg");
     QTest::newRow("deep nesting in a skipped group")
         << "{\\rtf1 a{\\*\\x" + QByteArray(5000, '{') << QStringLiteral("a");
     QTest::newRow("unbalanced closing braces")
@@ -359,7 +368,11 @@ void RtfReaderTest::hostile_data()
     QTest::newRow("control word of 32 letters")
         << "{\\rtf1 a\\" + QByteArray(32, 'x') + " b}" << QStringLiteral("ab");
     QTest::newRow("control word of 33 letters")
-        << "{\\rtf1 a\\" + QByteArray(33, 'x') + " b}" << QStringLiteral("a");
+        << "{\\rtf1 a\\" + QByteArray(33, 'x') + " b}" << QStringLiteral("ab");
+    QTest::newRow("over-long control word with a parameter")
+        << "{\\rtf1 a\\" + QByteArray(5000, 'x') + "-12 b\\par c}" << QStringLiteral("ab\nc");
+    QTest::newRow("over-long control word counts as one skipped token")
+        << "{\\rtf1\\uc1 \\u1071\\" + QByteArray(40, 'x') + " b}" << QStringLiteral("Яb");
     QTest::newRow("very long control word")
         << "{\\rtf1 a\\" + QByteArray(1 << 20, 'x') << QStringLiteral("a");
     QTest::newRow("cut after backslash") << QByteArray("{\\rtf1 a\\") << QStringLiteral("a");
@@ -388,6 +401,28 @@ void RtfReaderTest::hostile()
     const auto doc = parseRtf(rtf);
     QVERIFY(doc);
     QCOMPARE(doc->toPlainText(), text);
+}
+
+void RtfReaderTest::formatsBeyondTheDepthLimit()
+{
+    // Formatting inside the over-deep groups applies to their text and ends with them.
+    const int extra = 5;
+    const QByteArray open(RtfReader::kMaxGroupDepth - 1, '{');
+    const QByteArray close(RtfReader::kMaxGroupDepth - 1, '}');
+    const auto doc = parseRtf("{\\rtf1 a" + open + "\\i b" + QByteArray(extra, '{') +
+                              "\\b c{\\ul d}e" + QByteArray(extra, '}') + "f" + close + "g}");
+    QVERIFY(doc);
+    QCOMPARE(doc->toPlainText(), QStringLiteral("abcdefg"));
+    QString bold;
+    QString italic;
+    for (const zl::test::Run& run : runs(*doc)) {
+        if (run.format.fontWeight() == QFont::Bold)
+            bold += run.text;
+        if (run.format.fontItalic())
+            italic += run.text;
+    }
+    QCOMPARE(bold, QStringLiteral("cde"));
+    QCOMPARE(italic, QStringLiteral("bcdef"));
 }
 
 void RtfReaderTest::nestingUpToTheLimitIsRead()
