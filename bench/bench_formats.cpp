@@ -105,6 +105,45 @@ QByteArray russianRtf(qsizetype size)
     return rtf;
 }
 
+// RTF with `fonts` font-table entries, each used by one short run of text (about 50 bytes each).
+QByteArray manyFontsRtf(int fonts)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl";
+    for (int i = 0; i < fonts; ++i)
+        rtf += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset204 Font " +
+               QByteArray::number(i) + ";}";
+    rtf += "}\r\n\\pard ";
+    for (int i = 0; i < fonts; ++i) {
+        rtf += "{\\f" + QByteArray::number(i) + " \\'f1\\'eb\\'ee\\'e2\\'ee " +
+               QByteArray::number(i) + " }";
+        if (i % 20 == 19)
+            rtf += "\\par\r\n";
+    }
+    rtf += "\\par}\r\n";
+    return rtf;
+}
+
+// RTF with `colors` colour-table entries, each the text colour of one short run.
+QByteArray manyColorsRtf(int colors)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;";
+    for (int i = 0; i < colors; ++i)
+        rtf += "\\red" + QByteArray::number(i & 0xFF) + "\\green" +
+               QByteArray::number((i >> 8) & 0xFF) + "\\blue" +
+               QByteArray::number((i >> 16) & 0xFF) + ';';
+    rtf += "}\r\n\\pard ";
+    for (int i = 1; i <= colors; ++i) {
+        rtf += "{\\cf" + QByteArray::number(i) + " word }";
+        if (i % 20 == 0)
+            rtf += "\\par\r\n";
+    }
+    rtf += "\\par}\r\n";
+    return rtf;
+}
+
+constexpr int kManyFonts = 20'000;
+constexpr int kManyColors = 50'000;
+
 constexpr qsizetype kTextBytes = 3 * 1024 * 1024;
 constexpr qsizetype kRtfBytes = 5 * 1024 * 1024;
 
@@ -178,5 +217,53 @@ void BM_WriteRtf5Mb(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * written);
 }
 BENCHMARK(BM_WriteRtf5Mb)->Unit(benchmark::kMillisecond);
+
+void readRtf(benchmark::State& state, const QByteArray& rtf)
+{
+    ensureApplication();
+    for (auto _ : state) {
+        QTextDocument doc;
+        zl::RtfReader::read(rtf, doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * rtf.size());
+}
+
+void writeRtf(benchmark::State& state, const QByteArray& rtf)
+{
+    ensureApplication();
+    QTextDocument doc;
+    zl::RtfReader::read(rtf, doc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zl::RtfWriter::write(doc).size());
+}
+
+void BM_ReadRtfManyFonts(benchmark::State& state)
+{
+    static const QByteArray rtf = manyFontsRtf(kManyFonts);
+    readRtf(state, rtf);
+}
+BENCHMARK(BM_ReadRtfManyFonts)->Unit(benchmark::kMillisecond);
+
+void BM_WriteRtfManyFonts(benchmark::State& state)
+{
+    static const QByteArray rtf = manyFontsRtf(kManyFonts);
+    writeRtf(state, rtf);
+}
+BENCHMARK(BM_WriteRtfManyFonts)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRtfManyColors(benchmark::State& state)
+{
+    static const QByteArray rtf = manyColorsRtf(kManyColors);
+    readRtf(state, rtf);
+}
+BENCHMARK(BM_ReadRtfManyColors)->Unit(benchmark::kMillisecond);
+
+void BM_WriteRtfManyColors(benchmark::State& state)
+{
+    static const QByteArray rtf = manyColorsRtf(kManyColors);
+    writeRtf(state, rtf);
+}
+BENCHMARK(BM_WriteRtfManyColors)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,6 +23,7 @@ constexpr int kDefaultCodePage = 1252;
 constexpr int kMaxParameterDigits = 10;
 constexpr int kMaxUnicodeSkip = 1000;
 constexpr int kMaxHalfPoints = 3276;
+constexpr int kFamilyKeyProperty = QTextFormat::UserProperty + 1;
 
 enum class Destination : unsigned char { Text, FontTable, ColorTable, Skip };
 
@@ -829,8 +830,12 @@ private:
     {
         QTextCharFormat format;
         const auto font = fonts_.constFind(chr.font >= 0 ? chr.font : defaultFont_);
-        if (font != fonts_.cend() && !font->name.isEmpty())
+        if (font != fonts_.cend() && !font->name.isEmpty()) {
             format.setFontFamilies(QStringList{font->name});
+            // QTextDocument finds a format by a hash that gives every family list the same
+            // value; the name as a plain string keeps thousands of fonts from one long chain.
+            format.setProperty(kFamilyKeyProperty, font->name);
+        }
         if (chr.halfPoints > 0)
             format.setFontPointSize(chr.halfPoints / 2.0);
         if (chr.bold)

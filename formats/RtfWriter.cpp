@@ -2,6 +2,7 @@
 #include "RtfWriter.h"
 
 #include <QColor>
+#include <QHash>
 #include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -114,8 +115,10 @@ private:
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextCharFormat format = it.fragment().charFormat();
                 const QStringList names = families(format);
-                if (!names.isEmpty() && fonts_.indexOf(names.first(), 1) < 0)
+                if (!names.isEmpty() && !fontIndex_.contains(names.first())) {
+                    fontIndex_.insert(names.first(), static_cast<int>(fonts_.size()));
                     fonts_.append(names.first());
+                }
                 if (format.hasProperty(QTextFormat::ForegroundBrush))
                     colorIndex(format.foreground().color());
                 if (format.hasProperty(QTextFormat::BackgroundBrush))
@@ -127,12 +130,13 @@ private:
     int colorIndex(const QColor& color)
     {
         const QRgb rgb = color.rgb();
-        for (size_t i = 0; i < colors_.size(); ++i) {
-            if (colors_[i].rgb() == rgb)
-                return static_cast<int>(i) + 1;
-        }
+        const auto found = colorIndex_.constFind(rgb);
+        if (found != colorIndex_.cend())
+            return *found;
         colors_.push_back(QColor::fromRgb(rgb));
-        return static_cast<int>(colors_.size());
+        const auto index = static_cast<int>(colors_.size());
+        colorIndex_.insert(rgb, index);
+        return index;
     }
 
     void writeBlock(const QTextBlock& block, QByteArray& out)
@@ -163,7 +167,7 @@ private:
     {
         const QStringList names = families(format);
         if (!names.isEmpty())
-            out += "\\f" + QByteArray::number(fonts_.indexOf(names.first(), 1));
+            out += "\\f" + QByteArray::number(fontIndex_.value(names.first()));
         if (format.hasProperty(QTextFormat::FontPointSize)) {
             const long halfPoints = std::lround(format.fontPointSize() * 2);
             if (halfPoints > 0)
@@ -230,8 +234,12 @@ private:
     }
 
     const QTextDocument& document_;
+    // The font table (the document's default font first) and the colour table, with the index
+    // of every entry; a face equal to the default font's still gets an entry of its own.
     QStringList fonts_;
+    QHash<QString, int> fontIndex_;
     std::vector<QColor> colors_;
+    QHash<QRgb, int> colorIndex_;
     QByteArray out_;
 };
 

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void roundTripKeepsTextParagraphsAndFormats();
     void roundTripOfPlainText_data();
     void roundTripOfPlainText();
+    void roundTripOfManyFontsAndColours();
 };
 
 void RtfWriterTest::escapes_data()
@@ -143,7 +144,10 @@ void RtfWriterTest::roundTripKeepsTextParagraphsAndFormats()
     for (size_t i = 0; i < expected.size(); ++i) {
         QCOMPARE(actual[i].text, expected[i].text);
         // QTextFormat's == depends on the order the properties were set in; the maps do not.
-        QCOMPARE(actual[i].format.properties(), expected[i].format.properties());
+        // The reader's own bookkeeping properties are no part of the format.
+        QMap<int, QVariant> properties = actual[i].format.properties();
+        properties.removeIf([](auto it) { return it.key() >= QTextFormat::UserProperty; });
+        QCOMPARE(properties, expected[i].format.properties());
     }
 
     // Writing what was read gives the same bytes again.
@@ -170,6 +174,39 @@ void RtfWriterTest::roundTripOfPlainText()
     QCOMPARE(blockTexts(*back), blockTexts(doc));
     for (const auto& run : runs(*back))
         QVERIFY(run.format.properties().isEmpty());
+}
+
+void RtfWriterTest::roundTripOfManyFontsAndColours()
+{
+    // Every run its own face and colour, faces and colours repeating, one paragraph in ten.
+    constexpr int runCount = 6000;
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    for (int i = 0; i < runCount; ++i) {
+        QTextCharFormat f;
+        f.setFontFamilies({QStringLiteral("Шрифт %1").arg(i % 4000)});
+        f.setForeground(QColor::fromRgb(static_cast<QRgb>(i % 5000 * 3361)));
+        if (i % 10 == 0 && i > 0)
+            cursor.insertBlock();
+        cursor.insertText(QStringLiteral("слово%1 ").arg(i), f);
+    }
+
+    const QByteArray rtf = RtfWriter::write(doc);
+    const auto back = parseRtf(rtf);
+    QVERIFY(back);
+    QCOMPARE(blockTexts(*back), blockTexts(doc));
+    const auto expected = runs(doc);
+    const auto actual = runs(*back);
+    QCOMPARE(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QCOMPARE(actual[i].format.fontFamilies().toStringList(),
+                 expected[i].format.fontFamilies().toStringList());
+        QCOMPARE(actual[i].format.foreground().color(), expected[i].format.foreground().color());
+    }
+    // Each face and each colour is in its table once.
+    QCOMPARE(rtf.count("\\fnil"), 4001);
+    QCOMPARE(rtf.count("\\red"), 5000);
+    QCOMPARE(RtfWriter::write(*back), rtf);
 }
 
 QTEST_MAIN(RtfWriterTest)
