@@ -15,6 +15,11 @@ namespace {
 
 constexpr std::array kCyrillic{TextEncoding::Windows1251, TextEncoding::Koi8R, TextEncoding::Cp866};
 
+// Bytes that are not UTF-8 still leave a text UTF-8 when well-formed multi-byte sequences outnumber
+// them this many times. Russian text in a single-byte code page has far more bytes that start no
+// sequence than bytes that happen to form one (even CP866, whose letters often look like
+// three-byte sequences, stays below one in two).
+constexpr qsizetype kUtf8Dominance = 4;
 // Detection looks at the head of large inputs only.
 constexpr qsizetype kScoreWindow = 256 * 1024;
 constexpr qsizetype kCharsetWindow = 64 * 1024;
@@ -309,9 +314,11 @@ DecodedText TextDecoder::decode(QByteArrayView bytes)
     }
 
     const Utf8Scan scan = scanUtf8(bytes);
-    // Valid UTF-8, or UTF-8 with a cut last character, or a long UTF-8 text with a stray bad byte.
-    const bool utf8 = (scan.invalid == 0 && (!scan.truncatedTail || scan.multibyte > 0)) ||
-                      (scan.multibyte >= 8 && scan.invalid * 50 <= scan.multibyte);
+    // Valid UTF-8, or UTF-8 with a cut last character, or UTF-8 with a few bad bytes.
+    const bool valid = scan.invalid == 0 && (!scan.truncatedTail || scan.multibyte > 0);
+    const bool mostlyValid =
+        scan.invalid > 0 && scan.multibyte >= kUtf8Dominance * scan.invalid;
+    const bool utf8 = valid || mostlyValid;
     result.encoding = utf8 ? TextEncoding::Utf8 : detectCyrillic(bytes);
     result.text = decodeAs(bytes, result.encoding, &result.hadErrors);
     return result;

@@ -18,7 +18,8 @@ struct DecodedText {
 
 class TextDecoder {
 public:
-    // BOM first, then valid UTF-8, otherwise the best of Windows-1251, KOI8-R and CP866.
+    // BOM first, then UTF-8 (valid, or with a few bad bytes among many multi-byte characters),
+    // otherwise the best of Windows-1251, KOI8-R and CP866.
     // NUL bytes are kept as U+0000; nothing is ever dropped.
     static DecodedText decode(QByteArrayView bytes);
 

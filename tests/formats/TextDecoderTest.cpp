@@ -127,6 +127,29 @@ void TextDecoderTest::decode_data()
     QTest::newRow("utf-8 stray byte") << stray << strayText << TextEncoding::Utf8 << false << true;
     QTest::newRow("utf-8 cut last char")
         << hello.toUtf8() + "\xD0" << hello + QChar(0xFFFD) << TextEncoding::Utf8 << false << true;
+    const QString sentence = QStringLiteral("Привет, мир! Это обычный текст в UTF-8.");
+    const QString broken = sentence + QChar(0xFFFD);
+    QTest::newRow("short utf-8 with a bad byte")
+        << sentence.toUtf8() + '\xFF' << broken << TextEncoding::Utf8 << false << true;
+    QTest::newRow("utf-8 sentences each with a bad byte")
+        << (sentence.toUtf8() + '\xFF').repeated(3) << broken.repeated(3) << TextEncoding::Utf8
+        << false << true;
+    QTest::newRow("one word of utf-8 with a bad byte")
+        << QStringLiteral("Привет").toUtf8() + '\xC0' << QStringLiteral("Привет\uFFFD")
+        << TextEncoding::Utf8 << false << true;
+    QByteArray scattered;
+    QString scatteredText;
+    for (int i = 0; i < 40; ++i) {
+        scattered += kPassage.toUtf8() + (i % 3 == 0 ? "\x98" : "");
+        scatteredText += kPassage + (i % 3 == 0 ? QStringLiteral("\uFFFD") : QString());
+    }
+    QTest::newRow("long utf-8 with scattered bad bytes")
+        << scattered << scatteredText << TextEncoding::Utf8 << false << true;
+    // Single-byte text whose letters happen to form some well-formed sequences stays itself.
+    const QString lookalike = QStringLiteral("раньше сама рано рыба сани");
+    QTest::newRow("cp866 with sequences that look like utf-8")
+        << encode(lookalike, TextEncoding::Cp866) << lookalike << TextEncoding::Cp866 << false
+        << false;
     QTest::newRow("overlong utf-8 is not utf-8")
         << QByteArray("\xC0\xAF\xC0\xAF") << QStringLiteral("АЇАЇ") << TextEncoding::Windows1251
         << false << false;
