@@ -1,10 +1,11 @@
 // SettingsFile: reading and writing the settings record file, exactly one record long.
 #include "SettingsFile.h"
 
+#include "SafeSave.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 
 namespace zl {
 
@@ -53,14 +54,8 @@ std::optional<TSettingsRec> readSettingsFile(const QString& path)
 
 bool writeSettingsFile(const QString& path, const TSettingsRec& record)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!writeSettingsRecord(file, record)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveFileSafely(
+        path, [&record](QIODevice& device) { return writeSettingsRecord(device, record); });
 }
 
 } // namespace zl

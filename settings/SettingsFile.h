@@ -20,9 +20,8 @@ inline constexpr QStringView kSettingsFileName = u"ZLData";
 // Bytes after the first record are ignored; the contents are not checked.
 std::optional<TSettingsRec> readSettingsFile(const QString& path);
 
-// Replaces path with exactly one record. The record goes to a temporary file that takes the
-// place of path only when it is complete, so a failed write keeps the previous file.
-// False on any failure.
+// Replaces path with exactly one record, by saveFileSafely: a failed write keeps the previous
+// file. False on any failure.
 bool writeSettingsFile(const QString& path, const TSettingsRec& record);
 
 // The same for an open device: reads until a whole record has arrived (nullopt on an error or

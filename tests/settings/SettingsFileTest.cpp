@@ -3,6 +3,7 @@
 
 #include "ChunkedDevice.h"
 #include "RecordTestUtil.h"
+#include "SmallDisk.h"
 #include "ToolkitColor.h"
 
 #include <QDir>
@@ -60,6 +61,7 @@ private Q_SLOTS:
 
     void writesExactlyOneRecord();
     void writeIntoMissingFolderFails();
+    void writeOutOfRoomKeepsPreviousRecord();
 
     void deviceDeliveringInPieces();
     void deviceFailingPartWay_data();
@@ -182,6 +184,22 @@ void SettingsFileTest::writeIntoMissingFolderFails()
     const QString folder = m_dir->filePath(QStringLiteral("missing"));
     QVERIFY(!zl::writeSettingsFile(folder + QStringLiteral("/ZLData"), zl::designedDefaults()));
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+void SettingsFileTest::writeOutOfRoomKeepsPreviousRecord()
+{
+    const TSettingsRec previous = *TSettingsRec::fromBytes(patternBytes(kSize, 5));
+    QVERIFY(zl::writeSettingsFile(m_path, previous));
+    bool written = true;
+    {
+        // Room for part of a record only: the write is cut short when the buffer is flushed.
+        const zl::test::FileSizeLimit room(kSize / 2);
+        written = zl::writeSettingsFile(m_path, zl::designedDefaults());
+    }
+    QVERIFY(!written);
+    QCOMPARE(readAll(m_path), previous.toByteArray());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{zl::kSettingsFileName.toString()});
 }
 
 void SettingsFileTest::deviceDeliveringInPieces()
