@@ -2,6 +2,7 @@
 #include "TextFileLoader.h"
 
 #include "DocumentConverter.h"
+#include "FileErrorText.h"
 #include "RtfReader.h"
 #include "TextDecoder.h"
 
@@ -18,15 +19,12 @@ constexpr qsizetype kHtmlHeadWindow = 4096;
 std::optional<QByteArray> readFile(const QString& path, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Не удалось прочитать файл: %1").arg(file.errorString());
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
-            *error = QStringLiteral("Не удалось прочитать файл: %1").arg(file.errorString());
+            *error = QStringLiteral("Не удалось прочитать файл: %1").arg(fileErrorText(file));
         return std::nullopt;
     }
     return bytes;

@@ -164,11 +164,14 @@ void TextFileLoaderTest::failureKeepsDocument_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing txt") << QStringLiteral("missing.txt")
-                                 << QStringLiteral("Не удалось прочитать файл: ");
+                                 << QStringLiteral("Не удалось прочитать файл: файл не найден");
     QTest::newRow("folder named txt")
-        << QStringLiteral("folder.txt") << QStringLiteral("Не удалось прочитать файл: ");
+        << QStringLiteral("folder.txt")
+        << QStringLiteral("Не удалось прочитать файл: это папка, а не файл");
     QTest::newRow("missing html") << QStringLiteral("missing.html")
-                                  << QStringLiteral("Не удалось прочитать файл: ");
+                                  << QStringLiteral("Не удалось прочитать файл: файл не найден");
+    QTest::newRow("read error") << QStringLiteral("mem.rtf")
+                                << QStringLiteral("Не удалось прочитать файл: ошибка ввода-вывода");
     QTest::newRow("converter fails")
         << QStringLiteral("broken.doc") << QStringLiteral("converter failed");
 }
@@ -180,6 +183,7 @@ void TextFileLoaderTest::failureKeepsDocument()
 
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), dir.filePath(QStringLiteral("mem.rtf"))));
     FakeConverter converter;
     converter.answer.reset();
     QTextDocument doc;
