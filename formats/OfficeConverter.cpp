@@ -1,6 +1,8 @@
 // OfficeConverter: runs soffice --convert-to txt in a private temporary folder and process group.
 #include "OfficeConverter.h"
 
+#include "FileErrorText.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -79,6 +81,16 @@ std::optional<QString> OfficeConverter::toPlainText(const QString& path, QString
                           QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
                           QStringLiteral("--outdir"), outDir, source.absoluteFilePath()});
     process.setWorkingDirectory(work.path());
+    // Its temporary files go into the private folder too, so that a run killed on the timeout
+    // leaves none of them behind in the system's temporary folder.
+    const QString temp = work.filePath(QStringLiteral("tmp"));
+    if (!QDir().mkdir(temp))
+        return fail(error, QStringLiteral("Не удалось создать временную папку: %1").arg(temp));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name :
+         {QStringLiteral("TMPDIR"), QStringLiteral("TMP"), QStringLiteral("TEMP")})
+        environment.insert(name, temp);
+    process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     // Its own session and process group, so that the timeout can kill every helper it starts.
     process.setChildProcessModifier([] { ::setsid(); });
@@ -112,7 +124,7 @@ std::optional<QString> OfficeConverter::toPlainText(const QString& path, QString
     QFile output(outputs.first().filePath());
     if (!output.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("Не удалось прочитать результат преобразования: %1")
-                               .arg(output.errorString()));
+                               .arg(fileErrorText(output)));
     QByteArray bytes = output.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);

@@ -19,8 +19,9 @@ public:
     // The program that will be run; empty when none was found.
     QString program() const { return program_; }
 
-    // Each call runs its own LibreOffice in a fresh private folder with its own profile, removed
-    // afterwards. A run over the timeout is killed with all its children.
+    // Each call runs its own LibreOffice in a fresh private folder with its own profile and its
+    // own temporary folder (TMPDIR), all removed afterwards. A run over the timeout is killed
+    // with all its children.
     std::optional<QString> toPlainText(const QString& path, QString* error) override;
 
 private:

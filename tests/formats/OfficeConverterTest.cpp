@@ -63,6 +63,7 @@ private Q_SLOTS:
     void stubFailures_data();
     void stubFailures();
     void timeoutKillsTheWholeGroup();
+    void timedOutRunLeavesNoTemporaryFolder();
 
 private:
     // A stand-in for soffice: a shell script with `body`, in its own folder.
@@ -249,6 +250,35 @@ void OfficeConverterTest::timeoutKillsTheWholeGroup()
     const qint64 child = file.readAll().trimmed().toLongLong();
     QVERIFY(child > 0);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 5000);
+}
+
+void OfficeConverterTest::timedOutRunLeavesNoTemporaryFolder()
+{
+    // Makes a temporary folder where LibreOffice makes its lu*.tmp, then hangs.
+    const QString tempLog = stubs_.filePath(QStringLiteral("tmpdir.log"));
+    const QString stub = makeStub(QStringLiteral(R"(printf '%s\n' "$@" > "$STUB_LOG"
+made="${TMPDIR:-/tmp}/lu$$.tmp"
+mkdir "$made" && echo "$made" > '%1'
+sleep 300
+)")
+                                      .arg(tempLog)
+                                      .toUtf8());
+    OfficeConverter converter(stub, 1s);
+    QVERIFY(!converter.toPlainText(fixture("sample.doc"), nullptr));
+
+    QFile log(log_);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList args = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QString outDir = args.value(args.indexOf(QStringLiteral("--outdir")) + 1);
+    QVERIFY(!outDir.isEmpty());
+    QFile made(tempLog);
+    QVERIFY(made.open(QIODevice::ReadOnly));
+    const QString tempFolder = QString::fromLocal8Bit(made.readAll().trimmed());
+    const bool inside = tempFolder.startsWith(QFileInfo(outDir).path() + u'/');
+    if (!inside)
+        QDir(tempFolder).removeRecursively();
+    QVERIFY2(inside, qPrintable(tempFolder));
+    QVERIFY(!QFileInfo::exists(tempFolder));
 }
 
 QTEST_MAIN(OfficeConverterTest)
