@@ -316,8 +316,7 @@ DecodedText TextDecoder::decode(QByteArrayView bytes)
     const Utf8Scan scan = scanUtf8(bytes);
     // Valid UTF-8, or UTF-8 with a cut last character, or UTF-8 with a few bad bytes.
     const bool valid = scan.invalid == 0 && (!scan.truncatedTail || scan.multibyte > 0);
-    const bool mostlyValid =
-        scan.invalid > 0 && scan.multibyte >= kUtf8Dominance * scan.invalid;
+    const bool mostlyValid = scan.invalid > 0 && scan.multibyte >= kUtf8Dominance * scan.invalid;
     const bool utf8 = valid || mostlyValid;
     result.encoding = utf8 ? TextEncoding::Utf8 : detectCyrillic(bytes);
     result.text = decodeAs(bytes, result.encoding, &result.hadErrors);

@@ -348,8 +348,8 @@ void RtfReaderTest::hostile_data()
     const QByteArray deep = "{\\rtf1 a" + QByteArray(100000, '{') + "b" + QByteArray(100000, '}');
     QTest::newRow("deep nesting") << deep << QStringLiteral("ab");
     QTest::newRow("text after deep nesting")
-        << "{\\rtf1\\ansicpg1251 " + QByteArray(1000, '{') +
-               "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2" + QByteArray(1000, '}') + "After}"
+        << "{\\rtf1\\ansicpg1251 " + QByteArray(1000, '{') + "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2" +
+               QByteArray(1000, '}') + "After}"
         << QStringLiteral("ПриветAfter");
     QTest::newRow("destinations beyond the depth limit")
         << "{\\rtf1 a" + QByteArray(1200, '{') + "b{\\*\\x {c}\\}d}e{\\fonttbl{\\f0 F;}}f" +
