@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "ReadingEngine.h"
 #include "ReadingSources.h"
+#include "SafeSave.h"
 #include "TForm1.h"
 #include "TPanel.h"
 #include "TTimer.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -441,16 +441,13 @@ QStringList TForm1::EditorLinesAsShown() const
 
 bool TForm1::SaveEditorLines(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
     for (const QString& line : EditorLinesAsShown()) {
-        if (file.write(line.toUtf8()) < 0 || file.write("\r\n", 2) != 2) {
-            file.cancelWriting();
-            return false;
-        }
+        bytes += line.toUtf8();
+        bytes += "\r\n";
     }
-    return file.commit();
+    // All or nothing: a failed save leaves an existing file as it was.
+    return saveFileSafely(path, bytes);
 }
 
 void TForm1::MnSaveEditClick()

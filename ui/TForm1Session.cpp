@@ -1,6 +1,7 @@
 // TForm1: start-up and shut-down, music, about and help.
 #include "ReadingEngine.h"
 #include "RtfWriter.h"
+#include "SafeSave.h"
 #include "SettingsFile.h"
 #include "TForm1.h"
 #include "TForm2.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -37,9 +37,8 @@ void TForm1::LoadLastEdit()
 
 bool TForm1::SaveLastEdit() const
 {
-    QSaveFile file(StatePath(LastEditName));
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(RtfWriter::write(*RichEdit1->document())) >= 0 && file.commit();
+    // A failed save keeps the previous "LastEdit" whole.
+    return saveFileSafely(StatePath(LastEditName), RtfWriter::write(*RichEdit1->document()));
 }
 
 void TForm1::RestoreSession()
