@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "Fonts.h"
 #include "KeyDispatcher.h"
+#include "LoopPlayer.h"
 #include "OfficeConverter.h"
 #include "QtDialogs.h"
 #include "TForm1.h"
@@ -26,7 +27,8 @@ int main(int argc, char* argv[])
     zl::QtDialogs dialogs;
     zl::SteadyClock clock;
     zl::OfficeConverter converter;
-    zl::TForm1 form1({&dialogs, &clock, &converter});
+    zl::LoopPlayer player;
+    zl::TForm1 form1({&dialogs, &clock, &converter, &player});
     form1.show();
     zl::TForm2 form2(&form1);
     form1.RestoreSession();

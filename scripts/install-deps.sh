@@ -13,6 +13,11 @@ packages=(
     fontconfig fonts-urw-base35 fonts-liberation2
     # document conversion
     libreoffice-writer-nogui
+    # background music: Qt Multimedia decodes through GStreamer (MP3, OGG, FLAC, WAV, the
+    # sound of AVI and MOV/MP4 videos)
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+    # music tests: a private sound server with a null sink, recording, tone files and a video
+    pulseaudio pulseaudio-utils sox lame gstreamer1.0-tools
     # a display for running under a virtual screen
     xvfb xauth
 )

@@ -285,6 +285,7 @@ void TForm1::FormCreate()
     ApplyOptionSettings(Settings);
     if (Settings.EditorOn() && MnRemAll->isChecked())
         TEditOn->setEnabled(true);
+    AttachMusicPlayer();
     if (Settings.MusicOn() && QFileInfo::exists(Settings.MusicFile()) && MnRemAll->isChecked())
         TMusicOn->setEnabled(true);
 
@@ -452,11 +453,11 @@ void TForm1::createControls()
     RichEdit1->hide();
     connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, &TForm1::RichEdit1SelectionChange);
 
-    MediaPlayer1 = new QWidget(MainPanel);
-    MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
-    MediaPlayer1->setGeometry(160, 272, 253, 30);
-    MediaPlayer1->setFocusPolicy(Qt::NoFocus);
-    MediaPlayer1->hide();
+    MediaPlayer1Control = new QWidget(MainPanel);
+    MediaPlayer1Control->setObjectName(QStringLiteral("MediaPlayer1"));
+    MediaPlayer1Control->setGeometry(160, 272, 253, 30);
+    MediaPlayer1Control->setFocusPolicy(Qt::NoFocus);
+    MediaPlayer1Control->hide();
 
     Memo1 = new QPlainTextEdit(MainPanel);
     Memo1->setObjectName(QStringLiteral("Memo1"));

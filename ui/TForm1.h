@@ -23,6 +23,7 @@ class QTextEdit;
 namespace zl {
 
 class Clock;
+class MusicPlayer;
 class Dialogs;
 class DocumentConverter;
 class EditorLines;
@@ -40,6 +41,7 @@ struct FormServices {
     Dialogs* dialogs = nullptr;
     Clock* clock = nullptr;
     DocumentConverter* converter = nullptr;
+    MusicPlayer* player = nullptr;
 };
 
 class TForm1 : public QMainWindow {
@@ -66,7 +68,7 @@ public:
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
     TUpDown *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr, *UpDown4 = nullptr;
     QTextEdit* RichEdit1 = nullptr;
-    QWidget* MediaPlayer1 = nullptr;
+    QWidget* MediaPlayer1Control = nullptr; // the player's place on the panel, never shown
     QPlainTextEdit* Memo1 = nullptr;
     TPanel* PnTimeAndSpeed = nullptr;
     TPanel *PnReading = nullptr, *PnWork = nullptr;
@@ -109,9 +111,13 @@ public:
     TTimer *t1 = nullptr, *T2 = nullptr, *timer1 = nullptr, *TMaxLength = nullptr;
     TTimer *TEditOn = nullptr, *TMusicOn = nullptr;
 
+    // The background music player; its Tag is 1 while music plays.
+    MusicPlayer* MediaPlayer1 = nullptr;
+
     // Dialog filters and messages.
     static const QString TextFilter;
     static const QString MusicFilter;
+    static const QString MusicFailedMessage;
     static const QString ConvertFailedMessage;
     static const QString SaveFailedMessage;
 
@@ -244,6 +250,7 @@ public Q_SLOTS:
     void N4Click();
     void N40Click();
     void TMusicOnTimer();
+    void MediaPlayer1Notify();
 
     // About and help.
     void N5Click();
@@ -313,6 +320,10 @@ private:
     void createActions();
     void createTimers();
     void attachPopup(QWidget* widget, QMenu* menu);
+    // Music: the player's notices, opening and starting a file, a guarded stop and close.
+    void AttachMusicPlayer();
+    bool OpenAndPlayMusic(const QString& fileName);
+    void StopMusic();
 
     FormServices services_;
     std::unique_ptr<EditorLines> editorLines_;

@@ -1,4 +1,5 @@
-// TForm1: start-up and shut-down, music, about and help.
+// TForm1: start-up and shut-down, about and help.
+#include "MusicPlayer.h"
 #include "ReadingEngine.h"
 #include "RtfWriter.h"
 #include "SafeSave.h"
@@ -70,6 +71,7 @@ void TForm1::FormShow()
 void TForm1::ActCloseExecute()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor); // the program ends with it
+    StopMusic(); // the marker keeps its value: it records whether music was playing
     if (!RichEdit1->isHidden()) {
         ActHideEdit->trigger();
         Settings.setEditorOn(true);
@@ -79,7 +81,7 @@ void TForm1::ActCloseExecute()
     }
     SaveLastEdit();
     Settings.setReading(running());
-    Settings.setMusicOn(false);
+    Settings.setMusicOn(MediaPlayer1 && MediaPlayer1->Tag == 1);
     SaveSettingsFile();
     QCoreApplication::quit();
 }
@@ -87,21 +89,6 @@ void TForm1::ActCloseExecute()
 void TForm1::MnExitClick()
 {
     ActClose->trigger();
-}
-
-void TForm1::N34Click() {}
-
-void TForm1::N35Click() {}
-
-void TForm1::N36Click() {}
-
-void TForm1::N4Click() {}
-
-void TForm1::N40Click() {}
-
-void TForm1::TMusicOnTimer()
-{
-    TMusicOn->setEnabled(false);
 }
 
 void TForm1::N5Click()

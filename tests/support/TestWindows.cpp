@@ -15,7 +15,7 @@ TestWindows::TestWindows(const QString& folder)
 {
     installFontSubstitutes();
     QDir::setCurrent(folder_);
-    form1_ = std::make_unique<TForm1>(FormServices{&dialogs, &clock, &converter});
+    form1_ = std::make_unique<TForm1>(FormServices{&dialogs, &clock, &converter, &player});
     form1_->show();
     form2_ = std::make_unique<TForm2>(form1_.get());
     form1_->RestoreSession();

@@ -3,6 +3,7 @@
 
 #include "FakeClock.h"
 #include "FakeConverter.h"
+#include "FakeMusicPlayer.h"
 #include "KeyDispatcher.h"
 #include "ScriptedDialogs.h"
 #include "TForm1.h"
@@ -30,6 +31,7 @@ public:
     ScriptedDialogs dialogs;
     FakeClock clock;
     FakeConverter converter;
+    FakeMusicPlayer player;
 
 private:
     QTemporaryDir dir_;

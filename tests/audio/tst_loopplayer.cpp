@@ -1,0 +1,248 @@
+// Tests of the looping music player with real audio: files are decoded and played into a
+// private PulseAudio null sink, and the sink's recording is checked for sound and gaps.
+#include "LoopPlayer.h"
+#include "PulseServer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+using namespace zl;
+using namespace zl::test;
+
+namespace {
+
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Upward zero crossings per second of the left channel between two frames.
+double frequency(const QByteArray& pcm, qsizetype from, qsizetype to)
+{
+    int crossings = 0;
+    qint16 previous = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        qint16 left;
+        std::memcpy(&left, pcm.constData() + i * 4, 2);
+        if (i > from && previous < 0 && left >= 0)
+            ++crossings;
+        previous = left;
+    }
+    return double(crossings) * PulseServer::Rate / double(to - from);
+}
+
+struct Played {
+    QByteArray pcm;
+    SilenceReport report;
+    int notices = 0;
+};
+
+} // namespace
+
+class TestLoopPlayer : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void loopsWithoutGap_data();
+    void loopsWithoutGap();
+    void withoutARepeatItEndsAfterOneRound();
+    void otherRatesAndChannelsKeepTheirPitch();
+    void soundTrackOfAVideo_data();
+    void soundTrackOfAVideo();
+    void unplayableFilesFail_data();
+    void unplayableFilesFail();
+    void stopAndCloseSilence();
+
+private:
+    // Plays `file` for `ms`, repeating it on each notice when `loop` is set.
+    Played play(const QString& file, int ms, bool loop);
+
+    std::unique_ptr<PulseServer> pulse_;
+    QTemporaryDir dir_;
+    QString tone_;
+};
+
+void TestLoopPlayer::initTestCase()
+{
+    pulse_ = std::make_unique<PulseServer>();
+    QVERIFY2(pulse_->running(), qPrintable(pulse_->error()));
+    tone_ = dir_.filePath(QStringLiteral("tone.wav"));
+    QVERIFY(writeToneWav(tone_, 1.0, 440.0));
+}
+
+Played TestLoopPlayer::play(const QString& file, int ms, bool loop)
+{
+    Played played;
+    LoopPlayer player;
+    connect(&player, &MusicPlayer::notify, &player, [&] {
+        ++played.notices;
+        if (loop)
+            player.play();
+    });
+    if (!pulse_->startRecording()) {
+        qWarning("recording did not start");
+        return played;
+    }
+    if (player.open(file) && player.play())
+        runFor(ms);
+    player.stop();
+    player.close();
+    runFor(300);
+    played.pcm = pulse_->stopRecording();
+    played.report = analyseSilence(played.pcm);
+    return played;
+}
+
+void TestLoopPlayer::loopsWithoutGap_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("wav") << QStringLiteral("wav");
+    QTest::newRow("mp3") << QStringLiteral("mp3");
+    QTest::newRow("ogg") << QStringLiteral("ogg");
+    QTest::newRow("flac") << QStringLiteral("flac");
+}
+
+void TestLoopPlayer::loopsWithoutGap()
+{
+    QFETCH(QString, extension);
+    QString file = tone_;
+    if (extension != QStringLiteral("wav")) {
+        file = dir_.filePath(QStringLiteral("tone.") + extension);
+        QVERIFY(QFile::exists(file) || encodeSound(tone_, file));
+    }
+    const Played played = play(file, 3300, true);
+    // The 1 s file sounds for the whole time: it repeated, with no silence where it restarts.
+    QVERIFY2(played.report.firstSound >= 0, "no sound arrived");
+    QVERIFY2(played.report.soundSeconds() > 3.0, qPrintable(QString::number(played.report.soundSeconds())));
+    QVERIFY(played.notices >= 3);
+    QVERIFY2(played.report.longestGapMs() < 20.0,
+             qPrintable(QStringLiteral("gap of %1 ms").arg(played.report.longestGapMs())));
+    const double hz = frequency(played.pcm, played.report.firstSound, played.report.lastSound);
+    QVERIFY2(qAbs(hz - 440.0) < 5.0, qPrintable(QString::number(hz)));
+}
+
+void TestLoopPlayer::withoutARepeatItEndsAfterOneRound()
+{
+    const Played played = play(tone_, 2500, false);
+    QCOMPARE(played.notices, 1);
+    QVERIFY2(qAbs(played.report.soundSeconds() - 1.0) < 0.05,
+             qPrintable(QString::number(played.report.soundSeconds())));
+}
+
+void TestLoopPlayer::otherRatesAndChannelsKeepTheirPitch()
+{
+    // 22.05 kHz mono, converted to the sink's 44.1 kHz stereo on the way.
+    const QString mono = dir_.filePath(QStringLiteral("mono.ogg"));
+    QProcess sox;
+    sox.start(QStringLiteral("sox"), {tone_, QStringLiteral("-r"), QStringLiteral("22050"),
+                                      QStringLiteral("-c"), QStringLiteral("1"), mono});
+    QVERIFY(sox.waitForFinished(60000) && sox.exitCode() == 0);
+    const Played played = play(mono, 2500, true);
+    QVERIFY(played.report.soundSeconds() > 2.2);
+    QVERIFY(played.report.longestGapMs() < 20.0);
+    const double hz = frequency(played.pcm, played.report.firstSound, played.report.lastSound);
+    QVERIFY2(qAbs(hz - 440.0) < 5.0, qPrintable(QString::number(hz)));
+}
+
+void TestLoopPlayer::soundTrackOfAVideo_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<QString>("audioEncoder");
+    QTest::newRow("AVI, PCM sound") << QStringLiteral("clip.avi") << QStringLiteral("avimux")
+                                    << QString();
+    QTest::newRow("MOV, AAC sound") << QStringLiteral("clip.mov") << QStringLiteral("qtmux")
+                                    << QStringLiteral("avenc_aac !");
+}
+
+void TestLoopPlayer::soundTrackOfAVideo()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, muxer);
+    QFETCH(QString, audioEncoder);
+    // A clip with moving pictures and a 440 Hz sound track: only the sound is played.
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    QVERIFY2(!launcher.isEmpty(), "gst-launch-1.0 (gstreamer1.0-tools) is needed");
+    const QString video = dir_.filePath(name);
+    QProcess gst;
+    gst.start(launcher,
+              QStringLiteral("-q videotestsrc num-buffers=20 ! video/x-raw,width=64,height=48,"
+                             "framerate=10/1 ! jpegenc ! %1 name=mux ! filesink location=%2 "
+                             "audiotestsrc num-buffers=44 samplesperbuffer=1024 freq=440 ! "
+                             "audio/x-raw,format=S16LE,rate=44100,channels=2 ! audioconvert ! "
+                             "%3 mux.")
+                  .arg(muxer, video, audioEncoder)
+                  .split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    QVERIFY(gst.waitForFinished(60000) && gst.exitCode() == 0);
+    const Played played = play(video, 2500, true);
+    QVERIFY2(played.report.soundSeconds() > 2.2,
+             qPrintable(QString::number(played.report.soundSeconds())));
+    const double hz = frequency(played.pcm, played.report.firstSound, played.report.lastSound);
+    QVERIFY2(qAbs(hz - 440.0) < 10.0, qPrintable(QString::number(hz)));
+}
+
+void TestLoopPlayer::unplayableFilesFail_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("text named .mp3") << QStringLiteral("text.mp3")
+                                     << QByteArray("Это не музыка, а текст.\n").repeated(50);
+    QTest::newRow("empty .wav") << QStringLiteral("empty.wav") << QByteArray();
+    QTest::newRow("missing file") << QStringLiteral("missing.ogg") << QByteArray("-");
+}
+
+void TestLoopPlayer::unplayableFilesFail()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString path = dir_.filePath(name);
+    if (content != "-") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    LoopPlayer player;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!player.open(path));
+    QVERIFY(timer.elapsed() < LoopPlayer::OpenTimeoutMs);
+    QVERIFY(!player.isOpen());
+    QVERIFY(!player.play());
+    QVERIFY(!player.stop());
+    player.close();
+}
+
+void TestLoopPlayer::stopAndCloseSilence()
+{
+    LoopPlayer player;
+    int notices = 0;
+    connect(&player, &MusicPlayer::notify, &player, [&] { ++notices; });
+    QVERIFY(pulse_->startRecording());
+    QVERIFY(player.open(tone_));
+    QVERIFY(player.play());
+    runFor(500);
+    QVERIFY(player.stop());
+    player.close();
+    QVERIFY(!player.isOpen());
+    QVERIFY(!player.play()); // a closed player starts nothing
+    const int noticesAtClose = notices;
+    runFor(800);
+    QCOMPARE(notices, noticesAtClose);
+    const SilenceReport report = analyseSilence(pulse_->stopRecording());
+    QVERIFY(report.firstSound >= 0);
+    QVERIFY2(report.soundSeconds() < 0.9, qPrintable(QString::number(report.soundSeconds())));
+}
+
+QTEST_GUILESS_MAIN(TestLoopPlayer)
+#include "tst_loopplayer.moc"
