@@ -102,6 +102,8 @@ void FileErrorTextTest::permissionDenied()
                child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
         result = WEXITSTATUS(status);
     }
+    if (result == 100)
+        QSKIP("cannot run as another user here");
     QCOMPARE(result, 0);
 }
 

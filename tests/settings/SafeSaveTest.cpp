@@ -49,10 +49,12 @@ QByteArray text(qsizetype size, char fill)
 }
 
 constexpr uid_t kNobody = 65534;
+constexpr int kNoOtherUser = 100;
 
 // Runs `job` without the right to write where permission bits forbid it: as root in a child
 // process that has become "nobody" (root writes anywhere), otherwise right here.
-// The job's result, or -1 when the child could not be run.
+// The job's result, -1 when the child could not be run, kNoOtherUser when it could not change
+// its user.
 int runWithoutOverride(const std::function<int()>& job)
 {
     if (::geteuid() != 0)
@@ -62,7 +64,7 @@ int runWithoutOverride(const std::function<int()>& job)
         return -1;
     if (child == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(100);
+            ::_exit(kNoOtherUser);
         ::_exit(job());
     }
     int status = 0;
@@ -220,6 +222,8 @@ void SafeSaveTest::readOnlyFolderIsWrittenInPlace()
         return saveFileSafely(path, "new text") ? 0 : 1;
     });
     QFile::setPermissions(folder, all | enter | QFileDevice::WriteOwner);
+    if (result == kNoOtherUser)
+        QSKIP("cannot run as another user here");
     QVERIFY2(result != 2, "the folder accepts new files");
     QVERIFY2(result == 0 || result == 1, qPrintable(QString::number(result)));
     QCOMPARE(result == 0, fileWritable);
