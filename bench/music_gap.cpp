@@ -1,19 +1,27 @@
 // Loop-gap measurement: loops a 1 s tone file through the music player into a private
 // PulseAudio null sink, records the sink's monitor and reports the longest silence at the loop
-// points per format, the CPU share of the process while it plays and its memory.
-// Usage: zl_music_gap [--rounds N] [--long-minutes M]
+// points per format, the CPU share of the process while it plays, its memory, and how a
+// precise 50 ms timer on the same thread keeps its interval meanwhile.
+// Usage: zl_music_gap [--rounds N] [--long-minutes M] [--compare]
+// --compare also loops each file with QMediaPlayer, for contrast.
 #include "LoopPlayer.h"
 #include "PulseServer.h"
 
+#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMediaPlayer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <tuple>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -45,8 +53,42 @@ void runFor(int ms)
     loop.exec();
 }
 
+// Deviations of a precise 50 ms timer, as the reading tick uses, from its interval.
+class TickProbe {
+public:
+    TickProbe()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            if (last_ >= 0)
+                deviations_.push_back(std::abs(now - last_ - 50'000'000) / 1e6);
+            last_ = now;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    // The median and the largest deviation, in milliseconds.
+    std::pair<double, double> figures()
+    {
+        if (deviations_.empty())
+            return {0, 0};
+        std::sort(deviations_.begin(), deviations_.end());
+        return {deviations_[deviations_.size() / 2], deviations_.back()};
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = -1;
+    std::vector<double> deviations_;
+};
+
 struct Result {
     bool ok = false;
+    double tickMedianMs = 0;
+    double tickMaxMs = 0;
     double gapMs = 0;
     double soundSeconds = 0;
     double cpuShare = 0;
@@ -71,9 +113,13 @@ Result loopFile(zl::test::PulseServer& pulse, const QString& path, int playMs)
     wall.start();
     if (!player.play())
         return result;
-    for (int t = 0; t < playMs; t += 500) {
-        runFor(500);
-        result.rssPeakKb = std::max(result.rssPeakKb, rssKb());
+    {
+        TickProbe ticks;
+        for (int t = 0; t < playMs; t += 500) {
+            runFor(500);
+            result.rssPeakKb = std::max(result.rssPeakKb, rssKb());
+        }
+        std::tie(result.tickMedianMs, result.tickMaxMs) = ticks.figures();
     }
     result.cpuShare = (cpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0);
     player.Tag = 0;
@@ -87,6 +133,24 @@ Result loopFile(zl::test::PulseServer& pulse, const QString& path, int playMs)
     result.soundSeconds = report.soundSeconds();
     result.ok = report.firstSound >= 0;
     return result;
+}
+
+// For comparison: the longest silence when Qt's own media player repeats the file.
+double mediaPlayerGapMs(zl::test::PulseServer& pulse, const QString& path, int playMs)
+{
+    QMediaPlayer player;
+    QAudioOutput output;
+    player.setAudioOutput(&output);
+    player.setLoops(QMediaPlayer::Infinite);
+    player.setSource(QUrl::fromLocalFile(path));
+    if (!pulse.startRecording())
+        return -1;
+    player.play();
+    runFor(playMs);
+    player.stop();
+    runFor(1000);
+    const auto report = zl::test::analyseSilence(pulse.stopRecording());
+    return report.firstSound < 0 ? -1 : report.longestGapMs();
 }
 
 } // namespace
@@ -103,6 +167,7 @@ int main(int argc, char* argv[])
         if (args[i] == QStringLiteral("--long-minutes"))
             longMinutes = args[i + 1].toInt();
     }
+    const bool compare = args.contains(QStringLiteral("--compare"));
 
     zl::test::PulseServer pulse;
     if (!pulse.running()) {
@@ -114,8 +179,15 @@ int main(int argc, char* argv[])
     zl::test::writeToneWav(wav, 1.0, 440.0);
 
     std::printf("1 s tone of 440 Hz looped for about %d rounds\n", rounds);
-    std::printf("%-6s %14s %12s %8s %10s\n", "format", "longest gap ms", "sounding s", "notices",
-                "CPU % core");
+    {
+        TickProbe ticks;
+        runFor(3000);
+        const auto [median, max] = ticks.figures();
+        std::printf("50 ms tick without music: deviation median %.2f ms, max %.2f ms\n", median,
+                    max);
+    }
+    std::printf("%-6s %14s %12s %8s %10s %22s\n", "format", "longest gap ms", "sounding s",
+                "notices", "CPU % core", "tick dev. median/max");
     for (const char* ext : {"wav", "mp3", "ogg", "flac"}) {
         const QString file = dir.filePath(QStringLiteral("tone.") + QLatin1String(ext));
         if (file != wav && !zl::test::encodeSound(wav, file)) {
@@ -127,8 +199,11 @@ int main(int argc, char* argv[])
             std::printf("%-6s did not play\n", ext);
             continue;
         }
-        std::printf("%-6s %14.1f %12.2f %8d %10.1f\n", ext, r.gapMs, r.soundSeconds, r.notices,
-                    r.cpuShare * 100.0);
+        std::printf("%-6s %14.1f %12.2f %8d %10.1f %13.2f / %.2f ms\n", ext, r.gapMs,
+                    r.soundSeconds, r.notices, r.cpuShare * 100.0, r.tickMedianMs, r.tickMaxMs);
+        if (compare)
+            std::printf("%-6s %14.1f   (QMediaPlayer with infinite loops)\n", ext,
+                        mediaPlayerGapMs(pulse, file, rounds * 1000 + 300));
     }
 
     if (longMinutes > 0) {
