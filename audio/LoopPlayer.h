@@ -1,23 +1,15 @@
-// LoopPlayer: plays a media file's sound with no gap between rounds, decoding on demand into a
-// small ring that an audio sink pulls from.
+// LoopPlayer: plays a media file's sound in rounds with no gap between them, on a thread of its
+// own so that a busy event loop of the window does not break the sound.
 #pragma once
 
 #include "MusicPlayer.h"
 
 #include <QAudioFormat>
-#include <QPointer>
-#include <QUrl>
-
-#include <memory>
-
-class QAudioBuffer;
-class QAudioDecoder;
-class QAudioSink;
+#include <QThread>
 
 namespace zl {
 
-class PcmConverter;
-class PcmRing;
+class LoopEngine;
 
 class LoopPlayer final : public MusicPlayer {
     Q_OBJECT
@@ -25,45 +17,33 @@ public:
     explicit LoopPlayer(QObject* parent = nullptr);
     ~LoopPlayer() override;
 
+    // Each command waits until the player's thread has carried it out.
     bool open(const QString& fileName) override;
     bool play() override;
     bool stop() override;
     void close() override;
-    bool isOpen() const override { return decoder_ != nullptr; }
+    bool isOpen() const override { return open_; }
 
     // The format every file is converted to before it reaches the sink.
     static QAudioFormat outputFormat();
     // Decoded sound queued ahead of the sink: the ring's size, in milliseconds.
     static constexpr int LeadMs = 2000;
-    // The sink's own buffer: how long the event loop may stall before the sound breaks.
+    // The sink's own buffer: how long the player's thread may stall before the sound breaks.
     static constexpr int SinkBufferMs = 250;
     // How long open() waits for the first decoded sound before it gives up.
     static constexpr int OpenTimeoutMs = 5000;
-    // Bytes the sink found missing since the last play() (an audible gap).
+    // Bytes the sink found missing since the player was opened (an audible gap).
     qint64 underrunBytes() const;
 
 private:
-    void startDecoding();
-    void fill();
-    void scheduleFill();
-    void take(const QAudioBuffer& buffer);
-    void decoderFinished();
-    void decoderFailed();
-    void sinkRanDry();
+    // Runs `command` on the player's thread and waits for it.
+    template <typename F> void onPlayerThread(F command) const;
+    void engineDelivered(quint64 session);
 
-    QUrl source_;
-    std::unique_ptr<QAudioDecoder> decoder_;
-    std::unique_ptr<QAudioSink> sink_;
-    std::unique_ptr<PcmRing> ring_;
-    std::unique_ptr<PcmConverter> converter_;
-    QByteArray pending_;          // converted bytes that did not fit into the ring yet
-    bool decoding_ = false;       // the decoder runs the current round
-    bool roundDelivered_ = false; // the round's last byte is in the ring
-    bool noticeSent_ = false;     // the completion notice of this round is on its way
-    quint64 session_ = 0;         // counts stops and closes, to drop stale notices
-    bool failed_ = false;
-    bool gotSound_ = false;
-    bool fillQueued_ = false;
+    QThread thread_;
+    LoopEngine* engine_ = nullptr; // lives on thread_
+    bool open_ = false;
+    quint64 session_ = 0; // the engine's session after the last command
 };
 
 } // namespace zl

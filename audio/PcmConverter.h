@@ -17,8 +17,8 @@ public:
 
 private:
     QAudioFormat out_;
-    double phase_ = 0.0;     // position of the next output frame, in input frames
-    float last_[8] = {};     // the previous input frame, for interpolation across buffers
+    double phase_ = 0.0; // position of the next output frame, in input frames
+    float last_[8] = {}; // the previous input frame, for interpolation across buffers
     bool haveLast_ = false;
 };
 

@@ -20,9 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sys/resource.h>
 #include <tuple>
 #include <vector>
-#include <sys/resource.h>
 
 namespace {
 
@@ -212,8 +212,8 @@ int main(int argc, char* argv[])
         sox.start(QStringLiteral("sox"),
                   {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
                    QStringLiteral("-c"), QStringLiteral("2"), longMp3, QStringLiteral("synth"),
-                   QString::number(longMinutes * 60), QStringLiteral("sine"),
-                   QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.5")});
+                   QString::number(longMinutes * 60), QStringLiteral("sine"), QStringLiteral("440"),
+                   QStringLiteral("vol"), QStringLiteral("0.5")});
         if (!sox.waitForFinished(-1) || sox.exitCode() != 0) {
             std::printf("long MP3: generation failed\n");
             return 1;

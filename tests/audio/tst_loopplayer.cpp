@@ -9,9 +9,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace zl;
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void initTestCase();
     void loopsWithoutGap_data();
     void loopsWithoutGap();
+    void busyCallerThreadDoesNotBreakTheSound();
     void withoutARepeatItEndsAfterOneRound();
     void otherRatesAndChannelsKeepTheirPitch();
     void soundTrackOfAVideo_data();
@@ -65,8 +68,9 @@ private Q_SLOTS:
     void stopAndCloseSilence();
 
 private:
-    // Plays `file` for `ms`, repeating it on each notice when `loop` is set.
-    Played play(const QString& file, int ms, bool loop);
+    // Plays `file` for `ms`, repeating it on each notice when `loop` is set; `busy` runs on
+    // this thread halfway through.
+    Played play(const QString& file, int ms, bool loop, const std::function<void()>& busy = {});
 
     std::unique_ptr<PulseServer> pulse_;
     QTemporaryDir dir_;
@@ -81,7 +85,8 @@ void TestLoopPlayer::initTestCase()
     QVERIFY(writeToneWav(tone_, 1.0, 440.0));
 }
 
-Played TestLoopPlayer::play(const QString& file, int ms, bool loop)
+Played TestLoopPlayer::play(const QString& file, int ms, bool loop,
+                            const std::function<void()>& busy)
 {
     Played played;
     LoopPlayer player;
@@ -94,8 +99,12 @@ Played TestLoopPlayer::play(const QString& file, int ms, bool loop)
         qWarning("recording did not start");
         return played;
     }
-    if (player.open(file) && player.play())
-        runFor(ms);
+    if (player.open(file) && player.play()) {
+        runFor(ms / 2);
+        if (busy)
+            busy();
+        runFor(ms - ms / 2);
+    }
     player.stop();
     player.close();
     runFor(300);
@@ -124,12 +133,24 @@ void TestLoopPlayer::loopsWithoutGap()
     const Played played = play(file, 3300, true);
     // The 1 s file sounds for the whole time: it repeated, with no silence where it restarts.
     QVERIFY2(played.report.firstSound >= 0, "no sound arrived");
-    QVERIFY2(played.report.soundSeconds() > 3.0, qPrintable(QString::number(played.report.soundSeconds())));
+    QVERIFY2(played.report.soundSeconds() > 3.0,
+             qPrintable(QString::number(played.report.soundSeconds())));
     QVERIFY(played.notices >= 3);
     QVERIFY2(played.report.longestGapMs() < 20.0,
              qPrintable(QStringLiteral("gap of %1 ms").arg(played.report.longestGapMs())));
     const double hz = frequency(played.pcm, played.report.firstSound, played.report.lastSound);
     QVERIFY2(qAbs(hz - 440.0) < 5.0, qPrintable(QString::number(hz)));
+}
+
+void TestLoopPlayer::busyCallerThreadDoesNotBreakTheSound()
+{
+    // The window's thread stuck for longer than the sink's buffer, as a blocking conversion
+    // does: the sound goes on, and the loop continues once the thread is free again.
+    const Played played =
+        play(tone_, 3300, true, [] { QThread::msleep(3 * LoopPlayer::SinkBufferMs); });
+    QVERIFY(played.report.soundSeconds() > 3.0);
+    QVERIFY2(played.report.longestGapMs() < 20.0,
+             qPrintable(QStringLiteral("gap of %1 ms").arg(played.report.longestGapMs())));
 }
 
 void TestLoopPlayer::withoutARepeatItEndsAfterOneRound()
@@ -160,10 +181,10 @@ void TestLoopPlayer::soundTrackOfAVideo_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("muxer");
     QTest::addColumn<QString>("audioEncoder");
-    QTest::newRow("AVI, PCM sound") << QStringLiteral("clip.avi") << QStringLiteral("avimux")
-                                    << QString();
-    QTest::newRow("MOV, AAC sound") << QStringLiteral("clip.mov") << QStringLiteral("qtmux")
-                                    << QStringLiteral("avenc_aac !");
+    QTest::newRow("AVI, PCM sound")
+        << QStringLiteral("clip.avi") << QStringLiteral("avimux") << QString();
+    QTest::newRow("MOV, AAC sound")
+        << QStringLiteral("clip.mov") << QStringLiteral("qtmux") << QStringLiteral("avenc_aac !");
 }
 
 void TestLoopPlayer::soundTrackOfAVideo()
@@ -196,8 +217,8 @@ void TestLoopPlayer::unplayableFilesFail_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("text named .mp3") << QStringLiteral("text.mp3")
-                                     << QByteArray("Это не музыка, а текст.\n").repeated(50);
+    QTest::newRow("text named .mp3")
+        << QStringLiteral("text.mp3") << QByteArray("Это не музыка, а текст.\n").repeated(50);
     QTest::newRow("empty .wav") << QStringLiteral("empty.wav") << QByteArray();
     QTest::newRow("missing file") << QStringLiteral("missing.ogg") << QByteArray("-");
 }

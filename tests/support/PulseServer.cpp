@@ -44,8 +44,8 @@ PulseServer::PulseServer()
         error_ = QStringLiteral("no temporary folder");
         return;
     }
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
+    QFile::setPermissions(dir_.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString socket = dir_.path() + QStringLiteral("/native");
     server_ = QStringLiteral("unix:") + socket;
     daemon_.setProcessEnvironment(pulseEnvironment(dir_.path(), QString()));
@@ -53,13 +53,13 @@ PulseServer::PulseServer()
     daemon_.setProcessChannelMode(QProcess::MergedChannels);
     daemon_.setStandardOutputFile(dir_.path() + QStringLiteral("/daemon.log"));
     // -n: no default configuration; as root PulseAudio runs with a warning.
-    daemon_.start(QStringLiteral("pulseaudio"),
-                  {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                   QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
-                   QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=stderr"),
-                   QStringLiteral("--load=module-null-sink sink_name=zl_null rate=44100"),
-                   QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") +
-                       socket});
+    daemon_.start(
+        QStringLiteral("pulseaudio"),
+        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
+         QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=stderr"),
+         QStringLiteral("--load=module-null-sink sink_name=zl_null rate=44100"),
+         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket});
     if (!daemon_.waitForStarted(5000)) {
         error_ = QStringLiteral("pulseaudio did not start: ") + daemon_.errorString();
         return;
@@ -170,8 +170,8 @@ bool writeToneWav(const QString& path, double seconds, double hz, double amplitu
     bytes.append("data", 4);
     u32(dataBytes);
     for (qint64 i = 0; i < frames; ++i) {
-        const auto s = qint16(std::lround(amplitude * 32767.0 *
-                                          std::sin(2.0 * M_PI * hz * double(i) / rate)));
+        const auto s =
+            qint16(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * hz * double(i) / rate)));
         for (int c = 0; c < channels; ++c)
             u16(quint16(s));
     }

@@ -54,7 +54,10 @@ struct SilenceReport {
     qsizetype lastSound = -1;
     qsizetype longestGap = 0;
     qsizetype gapAt = -1;
-    double soundSeconds() const { return lastSound < 0 ? 0.0 : double(lastSound - firstSound + 1) / 44100.0; }
+    double soundSeconds() const
+    {
+        return lastSound < 0 ? 0.0 : double(lastSound - firstSound + 1) / 44100.0;
+    }
     double longestGapMs() const { return double(longestGap) * 1000.0 / 44100.0; }
 };
 // Analyses raw 16-bit stereo PCM; a frame is near-silent when both channels stay below

@@ -111,9 +111,9 @@ void TestMusic::choosingWhilePlayingStopsFirstAndCancelLeavesItOff()
 
     bool silentWhileOpen = false;
     w.dialogs.whileOpen = [&] {
-        silentWhileOpen = w.player.Tag == 0 && !w.player.isOpen() &&
-                          w.player.calls == QStringList({QStringLiteral("stop"),
-                                                         QStringLiteral("close")});
+        silentWhileOpen =
+            w.player.Tag == 0 && !w.player.isOpen() &&
+            w.player.calls == QStringList({QStringLiteral("stop"), QStringLiteral("close")});
     };
     chooseMusic(w, std::nullopt);
     QVERIFY(silentWhileOpen);
@@ -264,7 +264,9 @@ void TestMusic::choosingPausesAReadingRunButStartAndStopDoNot()
     QVERIFY(f.running() && f.t1->isActive() && f.T2->isActive());
 
     bool pausedWhileOpen = false;
-    w.dialogs.whileOpen = [&] { pausedWhileOpen = !f.t1->isActive() && !f.T2->isActive(); };
+    w.dialogs.whileOpen = [&] {
+        pausedWhileOpen = !f.t1->isActive() && !f.T2->isActive();
+    };
     const QString file = makeFile(w.workDir() + QStringLiteral("/a.mp3"));
     w.clock.advance(5000);
     chooseMusic(w, file);
@@ -318,8 +320,7 @@ void TestMusic::musicRestoredAtStart_data()
     QTest::newRow("remembered") << true << QString() << true << true;
     QTest::newRow("not remembered") << false << QString() << false << false;
     QTest::newRow("file deleted") << true << QStringLiteral("delete") << false << false;
-    QTest::newRow("file no longer plays") << true << QStringLiteral("unplayable") << true
-                                          << false;
+    QTest::newRow("file no longer plays") << true << QStringLiteral("unplayable") << true << false;
 }
 
 void TestMusic::musicRestoredAtStart()

@@ -1,0 +1,63 @@
+// LoopEngine: the looping player's works, on the player's own thread: decodes a media file on
+// demand into a small ring that an audio sink pulls from, and decodes it again from its start
+// when asked, right behind the round still sounding.
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+
+class QAudioBuffer;
+class QAudioDecoder;
+class QAudioSink;
+
+namespace zl {
+
+class PcmConverter;
+class PcmRing;
+
+class LoopEngine final : public QObject {
+    Q_OBJECT
+public:
+    explicit LoopEngine(QObject* parent = nullptr);
+    ~LoopEngine() override;
+
+    bool open(const QString& fileName);
+    bool play();
+    bool stop();
+    void close();
+    bool isOpen() const { return decoder_ != nullptr; }
+    // Counts stops and closes; a notice names the session it belongs to.
+    quint64 session() const { return session_; }
+    qint64 underrunBytes() const;
+
+Q_SIGNALS:
+    // The file has been decoded to its end while playing.
+    void delivered(quint64 session);
+
+private:
+    void startDecoding();
+    void fill();
+    void scheduleFill();
+    void take(const QAudioBuffer& buffer);
+    void decoderFinished();
+    void decoderFailed();
+    void sinkRanDry();
+
+    QUrl source_;
+    std::unique_ptr<QAudioDecoder> decoder_;
+    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<PcmRing> ring_;
+    std::unique_ptr<PcmConverter> converter_;
+    QByteArray pending_;          // converted bytes that did not fit into the ring yet
+    bool decoding_ = false;       // the decoder runs the current round
+    bool roundDelivered_ = false; // the round's last byte is in the ring
+    bool noticeSent_ = false;     // the completion notice of this round is on its way
+    quint64 session_ = 0;
+    bool failed_ = false;
+    bool gotSound_ = false;
+    bool fillQueued_ = false;
+};
+
+} // namespace zl
