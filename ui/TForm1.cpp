@@ -248,8 +248,7 @@ TForm1::TForm1(const FormServices& services, QWidget* parent)
     setWindowTitle(QStringLiteral("Зорколист 2.1"));
     setFont(formFont());
     move(19, 22);
-    resize(610, 386);
-    setMinimumSize(487, 260);
+    resizeOuter(QSize(610, 386));
 
     createActions();
     createControls();
@@ -709,6 +708,27 @@ void TForm1::MnRemAllClick()
 
 // Window events -------------------------------------------------------------------------------
 
+bool TForm1::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::WindowStateChange:
+        // A window manager may drop the state of a hidden window; only a shown one tells.
+        if (isVisible())
+            maximized_ = isMaximized();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+        fitFrame();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
     event->accept();
@@ -717,6 +737,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::showEvent(QShowEvent* event)
 {
+    if (maximized_ && !isMaximized())
+        setWindowState(windowState() | Qt::WindowMaximized);
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
         FormShow();

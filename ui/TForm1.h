@@ -272,6 +272,11 @@ public:
     void ApplyOptionSettings(const TSettingsRec& rec);
     void ApplyPositionSettings(const TSettingsRec& rec);
     void ApplyWindowSettings(const TSettingsRec& rec);
+    // Sizes the window by its outer size, frame included; where the frame is not known yet, the
+    // size is set again once the window system has framed the window.
+    void resizeOuter(QSize outer);
+    // Maximized as the user left it; a hidden window keeps what it had when it was shown.
+    bool maximizedAsShown() const { return maximized_; }
     void LoadSettingsFile();
     void SaveSettingsFile();
     // The session the record asks for, restored once the full-screen window exists.
@@ -289,6 +294,7 @@ public:
     QStringList EditorLinesAsShown() const;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -325,7 +331,12 @@ private:
     bool OpenAndPlayMusic(const QString& fileName);
     void StopMusic();
 
+    // Applies the outer size asked for, and the outer minimum size, to the present frame.
+    void fitFrame();
+
     FormServices services_;
+    QSize pendingOuterSize_; // an outer size still to be set once the frame is known
+    bool maximized_ = false;
     std::unique_ptr<EditorLines> editorLines_;
     std::unique_ptr<MenuOptions> menuOptions_;
     TForm2* Form2 = nullptr;

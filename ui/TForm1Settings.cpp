@@ -9,14 +9,25 @@
 #include "TPanel.h"
 #include "TUpDown.h"
 #include "WaitCursor.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
+
+#include <utility>
 
 namespace zl {
+
+namespace {
+
+// The window cannot be made smaller than this, frame included.
+constexpr QSize kMinimumOuterSize(487, 260);
+
+} // namespace
 
 QString TForm1::StatePath(const QString& name) const
 {
@@ -28,12 +39,13 @@ void TForm1::CaptureSettings(TSettingsRec& rec) const
     rec.setPanelFont(
         fontRecord({MainPanel->font(), MainPanel->palette().color(QPalette::WindowText)}));
     rec.setEditFont(fontRecord({RichEdit1->font(), EditorFont.color}));
-    rec.setMaximized(isMaximized());
-    if (!isMaximized()) {
-        rec.setWinTop(y());
-        rec.setWinLeft(x());
-        rec.setWinWidth(width());
-        rec.setWinHeight(height());
+    rec.setMaximized(maximized_);
+    if (!maximized_) {
+        const QRect outer = frameGeometry();
+        rec.setWinTop(outer.y());
+        rec.setWinLeft(outer.x());
+        rec.setWinWidth(outer.width());
+        rec.setWinHeight(outer.height());
     }
     rec.setReactOnSigns(MnReactOnSigns->isChecked());
     rec.setDelMin(MnDelMin->isChecked());
@@ -117,14 +129,47 @@ void TForm1::ApplyPositionSettings(const TSettingsRec& rec)
 
 void TForm1::ApplyWindowSettings(const TSettingsRec& rec)
 {
-    QRect bounds(rec.WinLeft(), rec.WinTop(), rec.WinWidth(), rec.WinHeight());
-    // A place left on a screen that is gone would put the window out of reach.
-    if (!QGuiApplication::screenAt(bounds.center()))
-        bounds.moveTopLeft({19, 22});
+    QList<QRect> workAreas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        workAreas << screen->availableGeometry();
+    if (workAreas.isEmpty())
+        return;
+    // Any bounds the file holds end up on a screen, at a size the screen can show; a place
+    // left on a screen that is gone falls back to the designed one.
+    const QRect bounds = fitToScreens({rec.WinLeft(), rec.WinTop(), rec.WinWidth(), rec.WinHeight()},
+                                      workAreas, kMinimumOuterSize, QPoint(19, 22));
     move(bounds.topLeft());
-    resize(bounds.size());
-    if (rec.Maximized())
+    resizeOuter(bounds.size());
+    maximized_ = rec.Maximized();
+    if (maximized_)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm1::resizeOuter(QSize outer)
+{
+    pendingOuterSize_ = outer;
+    resize(outer);
+    fitFrame();
+}
+
+void TForm1::fitFrame()
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (const QSize minimum = clientSizeFor(kMinimumOuterSize, frame); minimumSize() != minimum)
+        setMinimumSize(minimum);
+    if (!pendingOuterSize_.isValid())
+        return;
+    if (frame.isNull()) {
+        // Not framed yet, or no frame at all. A size set since (by the user, or by a window
+        // state) replaces the one asked for.
+        if (size() != pendingOuterSize_)
+            pendingOuterSize_ = QSize();
+        return;
+    }
+    const QSize outer = std::exchange(pendingOuterSize_, QSize());
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    resize(clientSizeFor(outer, frame));
 }
 
 void TForm1::LoadSettingsFile()

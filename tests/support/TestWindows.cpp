@@ -10,10 +10,15 @@ namespace zl::test {
 
 TestWindows::TestWindows() : TestWindows(QString()) {}
 
-TestWindows::TestWindows(const QString& folder)
+TestWindows::TestWindows(const QString& folder) : TestWindows(folder, nullptr) {}
+
+TestWindows::TestWindows(const QString& folder,
+                         const std::function<void(TestWindows&)>& beforeStart)
     : folder_(folder.isEmpty() ? dir_.path() : folder), previousDir_(QDir::currentPath())
 {
     installFontSubstitutes();
+    if (beforeStart)
+        beforeStart(*this);
     QDir::setCurrent(folder_);
     form1_ = std::make_unique<TForm1>(FormServices{&dialogs, &clock, &converter, &player});
     form1_->show();

@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace zl::test {
@@ -21,6 +22,9 @@ public:
     // session, in a fresh folder or in `folder` (to start again where an earlier run ended).
     TestWindows();
     explicit TestWindows(const QString& folder);
+    // `beforeStart` runs before the windows are made: to queue answers for dialogs that the
+    // start-up opens.
+    TestWindows(const QString& folder, const std::function<void(TestWindows&)>& beforeStart);
     ~TestWindows();
 
     TForm1& form1() { return *form1_; }

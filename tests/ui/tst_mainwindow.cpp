@@ -68,10 +68,10 @@ void TestMainWindow::windowAsDesigned()
     TestWindows w;
     TForm1& f = w.form1();
     QCOMPARE(f.windowTitle(), QStringLiteral("Зорколист 2.1"));
-    QCOMPARE(f.size(), QSize(610, 386));
-    QCOMPARE(f.minimumSize(), QSize(487, 260));
+    // Outer sizes, the frame included.
+    QCOMPARE(f.frameGeometry(), QRect(19, 22, 610, 386));
     f.resize(300, 100);
-    QCOMPARE(f.size(), QSize(487, 260));
+    QCOMPARE(f.frameGeometry().size(), QSize(487, 260));
 
     QCOMPARE(f.MainPanel->color(), QColor(Qt::black));
     QCOMPARE(f.MainPanel->palette().color(QPalette::WindowText), QColor(Qt::yellow));
