@@ -1,6 +1,6 @@
 // The program entry: creates the main window, then the full-screen window, and runs the loop.
+#include "ApplicationSetup.h"
 #include "Clock.h"
-#include "Fonts.h"
 #include "KeyDispatcher.h"
 #include "LoopPlayer.h"
 #include "OfficeConverter.h"
@@ -9,20 +9,11 @@
 #include "TForm2.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zorkolist"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Зорколист 2.1"));
-
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-    zl::installFontSubstitutes();
+    zl::setUpApplication();
 
     zl::QtDialogs dialogs;
     zl::SteadyClock clock;

@@ -15,6 +15,9 @@ namespace zl {
 struct FontChoice {
     QFont font;
     QColor color;
+    // The pitch as the settings file stores it (0 default, 1 variable, 2 fixed); a QFont
+    // tells only fixed or not, so a variable pitch is carried here.
+    quint8 pitch = 0;
 };
 
 class Dialogs {
@@ -29,6 +32,8 @@ public:
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
     // A plain message box with an OK button.
     virtual void message(QWidget* parent, const QString& text) = 0;
+    // A question with the buttons "Да" and "Нет"; true for "Да".
+    virtual bool ask(QWidget* parent, const QString& text) = 0;
 };
 
 // Converts a filter written as "Description|*.a;*.b|Other|*.*" to Qt's ";;"-separated form.

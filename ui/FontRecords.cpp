@@ -1,9 +1,12 @@
 // FontRecords: conversion between the windows' fonts and colours and the settings file's records.
 #include "FontRecords.h"
 
+#include "Fonts.h"
 #include "ToolkitColor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace zl {
 
@@ -41,8 +44,14 @@ TFontRec fontRecord(const FontChoice& choice)
     record.setColor(storedColor(choice.color));
     const int pixels = pixelSize(font);
     record.setHeight(-pixels);
-    record.setName(font.family());
-    record.setPitch(font.fixedPitch() ? TFontRec::FixedPitch : TFontRec::DefaultPitch);
+    record.setName(familyWithoutFoundry(font.family()));
+    // Fixed or not comes from the face; a default or variable pitch from the choice.
+    if (font.fixedPitch())
+        record.setPitch(TFontRec::FixedPitch);
+    else if (choice.pitch == TFontRec::FixedPitch)
+        record.setPitch(TFontRec::DefaultPitch);
+    else
+        record.setPitch(choice.pitch);
     record.setSize(int(std::lround(pixels / kPixelsPerPoint)));
     quint8 style = 0;
     if (font.bold())
@@ -60,11 +69,12 @@ TFontRec fontRecord(const FontChoice& choice)
 FontChoice fontChoice(const TFontRec& record)
 {
     QFont font(record.Name());
-    // The size in points decides; the height serves when no size is stored.
-    int pixels = int(std::lround(record.Size() * kPixelsPerPoint));
+    // The size in points decides; the height serves when no size is stored. Any 32-bit value
+    // may be stored, so the arithmetic is done in 64 bits.
+    qint64 pixels = std::llround(record.Size() * kPixelsPerPoint);
     if (pixels <= 0)
-        pixels = std::abs(record.Height());
-    font.setPixelSize(std::clamp(pixels, 1, 1000));
+        pixels = std::abs(qint64(record.Height()));
+    font.setPixelSize(int(std::clamp<qint64>(pixels, 1, 1000)));
     if (record.Pitch() == TFontRec::FixedPitch)
         font.setFixedPitch(true);
     const quint8 style = record.Style();
@@ -72,7 +82,7 @@ FontChoice fontChoice(const TFontRec& record)
     font.setItalic(style & TFontRec::Italic);
     font.setUnderline(style & TFontRec::Underline);
     font.setStrikeOut(style & TFontRec::StrikeOut);
-    return {font, recordColor(record.Color(), Qt::black)};
+    return {font, recordColor(record.Color(), Qt::black), record.Pitch()};
 }
 
 } // namespace zl

@@ -2,6 +2,7 @@
 #include "Fonts.h"
 
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace zl {
@@ -10,7 +11,18 @@ QFont formFont()
 {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
+    // Every property is its own, so none is taken from a parent with another font (the
+    // reading panel's style would otherwise reach the controls on it).
+    font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
+}
+
+QString familyWithoutFoundry(const QString& family)
+{
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\[\\]]*\\]$"));
+    QString name = family;
+    name.remove(foundry);
+    return name.isEmpty() ? family : name;
 }
 
 void installFontSubstitutes()

@@ -9,5 +9,8 @@ namespace zl {
 QFont formFont();
 // Maps the designed face names to faces that exist on this system.
 void installFontSubstitutes();
+// A family name without the foundry that Qt appends to tell faces of one name apart:
+// "URW Bookman [urw]" gives "URW Bookman".
+QString familyWithoutFoundry(const QString& family);
 
 } // namespace zl

@@ -1,6 +1,10 @@
 // QtDialogs: the real modal dialogs.
 #include "QtDialogs.h"
 
+#include "ApplicationSetup.h"
+#include "Fonts.h"
+#include "TFontRec.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -65,12 +69,16 @@ std::optional<FontChoice> QtDialogs::chooseFont(QWidget* parent, const FontChoic
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Шрифт"));
-    // The dialog lists real faces: give it the one the requested family resolved to.
+    // The dialog lists real faces and their styles: give it the face and style the requested
+    // font resolved to, so that it shows them selected.
+    const QFontInfo real(initial.font);
     QFont resolved = initial.font;
-    resolved.setFamily(QFontInfo(initial.font).family());
+    resolved.setFamily(real.family());
+    resolved.setStyleName(real.styleName());
     auto* fonts = new QFontDialog(resolved, &dialog);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts->setWindowFlags(Qt::Widget);
+    const QFont offered = fonts->currentFont();
 
     QColor color = initial.color;
     auto* colorButton = new QPushButton(QStringLiteral("Цвет..."), &dialog);
@@ -101,9 +109,19 @@ std::optional<FontChoice> QtDialogs::chooseFont(QWidget* parent, const FontChoic
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     QFont font = fonts->currentFont();
+    // Confirmed as offered: the font stays as it was asked for, not as the system resolved it.
+    if (font == offered)
+        return FontChoice{initial.font, color, initial.pitch};
     if (font.pointSizeF() > 72)
         font.setPointSize(72);
-    return FontChoice{font, color};
+    // The dialog tells faces of the same name apart by their foundry: "Face [foundry]".
+    font.setFamily(familyWithoutFoundry(font.family()));
+    FontChoice chosen{font, color, initial.pitch};
+    if (QFontInfo(font).fixedPitch())
+        chosen.font.setFixedPitch(true);
+    else if (initial.pitch == TFontRec::FixedPitch)
+        chosen.pitch = TFontRec::DefaultPitch;
+    return chosen;
 }
 
 std::optional<QColor> QtDialogs::chooseColor(QWidget* parent, const QColor& initial)
@@ -116,9 +134,18 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget* parent, const QColor& init
 
 void QtDialogs::message(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool QtDialogs::ask(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, kApplicationTitle, text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace zl

@@ -14,6 +14,7 @@ public:
     std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     void message(QWidget* parent, const QString& text) override;
+    bool ask(QWidget* parent, const QString& text) override;
 };
 
 } // namespace zl

@@ -126,6 +126,8 @@ public:
     QString TextDir;
     // The font that restyling gives the editor's whole text.
     FontChoice EditorFont;
+    // The reading font's pitch as the settings record stores it.
+    quint8 ReadingFontPitch = 0;
     // The settings record in use, and the window's designed values captured at start-up.
     TSettingsRec Settings;
     TSettingsRec DefaultSettings;
@@ -337,6 +339,7 @@ private:
     FormServices services_;
     QSize pendingOuterSize_; // an outer size still to be set once the frame is known
     bool maximized_ = false;
+    bool closing_ = false; // the shut-down has run; later close requests only accept
     std::unique_ptr<EditorLines> editorLines_;
     std::unique_ptr<MenuOptions> menuOptions_;
     TForm2* Form2 = nullptr;

@@ -97,10 +97,12 @@ void TForm1::TMaxLengthTimer()
 
 void TForm1::N13Click()
 {
-    const FontChoice current{MainPanel->font(), MainPanel->palette().color(QPalette::WindowText)};
+    const FontChoice current{MainPanel->font(), MainPanel->palette().color(QPalette::WindowText),
+                             ReadingFontPitch};
     SuspendReading();
     if (const auto chosen = services_.dialogs->chooseFont(this, current)) {
         setReadingFont(chosen->font, chosen->color);
+        ReadingFontPitch = chosen->pitch;
         LayoutMainLines();
         if (Form2)
             Form2->LayoutFullLines();

@@ -227,7 +227,8 @@ void TForm1::MnEditFontClick()
     const FontChoice current{format.font().resolve(RichEdit1->document()->defaultFont()),
                              format.foreground().style() != Qt::NoBrush
                                  ? format.foreground().color()
-                                 : RichEdit1->palette().color(QPalette::Text)};
+                                 : RichEdit1->palette().color(QPalette::Text),
+                             EditorFont.pitch};
     SuspendReading();
     if (const std::optional<FontChoice> chosen = services_.dialogs->chooseFont(this, current)) {
         // Kept as the editor's own font, which the settings record stores.

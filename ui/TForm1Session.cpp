@@ -19,6 +19,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace zl {
 
 const QString TForm1::LastEditName = QStringLiteral("LastEdit");
@@ -70,6 +72,9 @@ void TForm1::FormShow()
 
 void TForm1::ActCloseExecute()
 {
+    // Ending the loop closes the windows, and a closed window asks for the shut-down again.
+    if (std::exchange(closing_, true))
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor); // the program ends with it
     StopMusic(); // the marker keeps its value: it records whether music was playing
     if (!RichEdit1->isHidden()) {

@@ -36,9 +36,10 @@ QString TForm1::StatePath(const QString& name) const
 
 void TForm1::CaptureSettings(TSettingsRec& rec) const
 {
-    rec.setPanelFont(
-        fontRecord({MainPanel->font(), MainPanel->palette().color(QPalette::WindowText)}));
-    rec.setEditFont(fontRecord({RichEdit1->font(), EditorFont.color}));
+    rec.setPanelFont(fontRecord({MainPanel->font(),
+                                 MainPanel->palette().color(QPalette::WindowText),
+                                 ReadingFontPitch}));
+    rec.setEditFont(fontRecord({RichEdit1->font(), EditorFont.color, EditorFont.pitch}));
     rec.setMaximized(maximized_);
     if (!maximized_) {
         const QRect outer = frameGeometry();
@@ -74,6 +75,7 @@ void TForm1::ApplyViewSettings(const TSettingsRec& rec)
 {
     const FontChoice panel = fontChoice(rec.PanelFont());
     setReadingFont(panel.font, panel.color);
+    ReadingFontPitch = panel.pitch;
 
     EditorFont = fontChoice(rec.EditFont());
     RichEdit1->setFont(EditorFont.font);

@@ -63,4 +63,15 @@ void ScriptedDialogs::message(QWidget*, const QString& text)
     opened();
 }
 
+bool ScriptedDialogs::ask(QWidget*, const QString& text)
+{
+    questions << text;
+    opened();
+    if (askAnswers.isEmpty()) {
+        QTest::qFail("unexpected question", __FILE__, __LINE__);
+        return false;
+    }
+    return askAnswers.dequeue();
+}
+
 } // namespace zl::test

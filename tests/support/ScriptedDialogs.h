@@ -15,9 +15,11 @@ public:
     QQueue<std::optional<QString>> saveAnswers;
     QQueue<std::optional<FontChoice>> fontAnswers;
     QQueue<std::optional<QColor>> colorAnswers;
+    QQueue<bool> askAnswers; // true answers "Да"
 
     // What the program asked.
     QStringList messages;
+    QStringList questions;
     QStringList openDirs;
     QStringList saveDirs;
     QStringList filters;
@@ -31,6 +33,7 @@ public:
     std::optional<FontChoice> chooseFont(QWidget*, const FontChoice& initial) override;
     std::optional<QColor> chooseColor(QWidget*, const QColor& initial) override;
     void message(QWidget*, const QString& text) override;
+    bool ask(QWidget*, const QString& text) override;
 
 private:
     void opened();

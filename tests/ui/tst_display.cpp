@@ -1,6 +1,9 @@
 // Tests of the display lines on the real windows: layout, line clamp, fit measurement and its
 // timers, the reading font and background dialogs.
+#include "FontRecords.h"
+#include "Fonts.h"
 #include "ReadingEngine.h"
+#include "SettingsFile.h"
 #include "TPanel.h"
 #include "TTimer.h"
 #include "TUpDown.h"
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 using namespace zl;
@@ -114,6 +118,8 @@ private Q_SLOTS:
     void fitMeasuredOnlyOnVisibleWindow();
     void fontChosenAppliesToBothPanels();
     void fontCancelledChangesNothing();
+    void topBarKeepsTheFormFont_data();
+    void topBarKeepsTheFormFont();
     void fontChosenInFullScreenMeasuresThere();
     void editorFollowsThePanelOnResize();
     void linesToggleTheRunAndOpenThePanelMenu();
@@ -493,6 +499,57 @@ void TestDisplay::fontCancelledChangesNothing()
     QCOMPARE(shownTops(f.MainLines), before);
     QVERIFY(!f.TMaxLength->isActive());
     QVERIFY(!g.Timer1->isActive());
+}
+
+void TestDisplay::topBarKeepsTheFormFont_data()
+{
+    QTest::addColumn<quint8>("style"); // TFontRec style bits
+    QTest::addColumn<bool>("stored");  // from the settings file at start-up, else from the dialog
+
+    const quint8 boldItalic = TFontRec::Bold | TFontRec::Italic;
+    const quint8 lines = TFontRec::Underline | TFontRec::StrikeOut;
+    QTest::newRow("bold italic, chosen") << boldItalic << false;
+    QTest::newRow("underlined, struck out, chosen") << lines << false;
+    QTest::newRow("every style, stored") << quint8(boldItalic | lines) << true;
+}
+
+// The reading font is the panel's; the buttons, spinner captions and edits on the panel and the
+// full-screen corner button keep the form's plain font whatever its style.
+void TestDisplay::topBarKeepsTheFormFont()
+{
+    QFETCH(quint8, style);
+    QFETCH(bool, stored);
+
+    QTemporaryDir dir;
+    TSettingsRec rec = designedDefaults();
+    TFontRec panelFont = rec.PanelFont();
+    panelFont.setStyle(style);
+    rec.setPanelFont(panelFont);
+    if (stored)
+        QVERIFY(writeSettingsFile(dir.filePath(QStringLiteral("ZLData")), rec));
+    TestWindows w(dir.path());
+    TForm1& f = w.form1();
+    const FontChoice reading = fontChoice(rec.PanelFont());
+    if (!stored) {
+        w.dialogs.fontAnswers.enqueue(reading);
+        f.N13Click();
+    }
+    QCOMPARE(f.MainPanel->font(), reading.font);
+    QCOMPARE(f.MainLines[1]->font(), reading.font);
+
+    QList<QWidget*> controls{w.form2().Panel1};
+    for (const char* name : {"BtStart", "BtStop", "Panel7", "Panel8", "Panel9", "Panel10", "Edit1",
+                             "Edit2", "Edit3", "Edit4", "UpDown1", "UpDown2", "UpDown3", "UpDown4"})
+        controls << f.MainPanel->findChild<QWidget*>(QLatin1String(name));
+    QVERIFY(!controls.contains(nullptr));
+    const QFont form = formFont();
+    for (const QWidget* control : controls) {
+        const QFont font = control->font();
+        QVERIFY2(!font.bold() && !font.italic() && !font.underline() && !font.strikeOut(),
+                 qPrintable(control->objectName()));
+        QCOMPARE(font.family(), form.family());
+        QCOMPARE(font.pixelSize(), form.pixelSize());
+    }
 }
 
 void TestDisplay::fontChosenInFullScreenMeasuresThere()

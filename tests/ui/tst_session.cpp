@@ -7,6 +7,7 @@
 #include "TestWindows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace zl;
 using zl::test::TestWindows;
@@ -48,6 +50,10 @@ private Q_SLOTS:
     void sessionRestoredOnlyWhenRemembered_data();
     void sessionRestoredOnlyWhenRemembered();
     void richEditorTextSurvivesARestart();
+    void fontPitchSurvivesARun_data();
+    void fontPitchSurvivesARun();
+    void everyWayOutRecordsTheSame_data();
+    void everyWayOutRecordsTheSame();
     void positionBeyondAnEmptyEditorStartsAtZero();
     void restoreCommands();
 };
@@ -208,6 +214,97 @@ void TestSession::richEditorTextSurvivesARestart()
     QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
     at.setPosition(3);
     QVERIFY(at.charFormat().fontWeight() != int(QFont::Bold));
+}
+
+void TestSession::fontPitchSurvivesARun_data()
+{
+    QTest::addColumn<quint8>("pitch");
+    QTest::addColumn<bool>("confirmFonts"); // both font dialogs confirmed as offered
+
+    QTest::newRow("variable") << quint8(TFontRec::VariablePitch) << false;
+    QTest::newRow("variable, fonts confirmed") << quint8(TFontRec::VariablePitch) << true;
+    QTest::newRow("default") << quint8(TFontRec::DefaultPitch) << false;
+}
+
+void TestSession::fontPitchSurvivesARun()
+{
+    QFETCH(quint8, pitch);
+    QFETCH(bool, confirmFonts);
+
+    QTemporaryDir dir;
+    TSettingsRec rec = designedDefaults();
+    TFontRec panel = rec.PanelFont();
+    panel.setPitch(pitch);
+    rec.setPanelFont(panel);
+    TFontRec edit = rec.EditFont();
+    edit.setPitch(pitch);
+    rec.setEditFont(edit);
+    QVERIFY(writeSettingsFile(dir.filePath(QStringLiteral("ZLData")), rec));
+    {
+        TestWindows w(dir.path());
+        TForm1& f = w.form1();
+        f.RichEdit1->setPlainText(QStringLiteral("Текст"));
+        if (confirmFonts) {
+            w.dialogs.whileOpen = [&] {
+                w.dialogs.fontAnswers.enqueue(w.dialogs.fontsOffered.constLast());
+            };
+            f.N13Click();
+            f.MnShowEditClick();
+            f.MnEditFontClick();
+            QCOMPARE(w.dialogs.fontsOffered.size(), 2);
+        }
+        f.ActClose->trigger();
+    }
+    const auto saved = readSettingsFile(dir.filePath(QStringLiteral("ZLData")));
+    QVERIFY(saved);
+    QCOMPARE(saved->PanelFont().Pitch(), pitch);
+    QCOMPARE(saved->EditFont().Pitch(), pitch);
+}
+
+void TestSession::everyWayOutRecordsTheSame_data()
+{
+    QTest::addColumn<QString>("way");
+
+    QTest::newRow("close box") << QString();
+    QTest::newRow("Файл → Выход из программы") << QStringLiteral("MnExit");
+    QTest::newRow("popup Файл → Выход из программы") << QStringLiteral("N61");
+    QTest::newRow("popup Выход из программы") << QStringLiteral("PumExit");
+}
+
+// With the message loop running, as in the program: the shut-down ends the loop, which closes the
+// windows; what is recorded is what the shut-down found, whichever way the user left.
+void TestSession::everyWayOutRecordsTheSame()
+{
+    QFETCH(QString, way);
+
+    QTemporaryDir dir;
+    {
+        TestWindows w(dir.path());
+        TForm1& f = w.form1();
+        f.RichEdit1->setPlainText(numberedLines(100));
+        f.MnRemAll->trigger();
+        f.MnShowEditClick();
+        QVERIFY(f.RichEdit1->isVisible());
+        // The user puts the caret at the start of line 40.
+        QTextCursor caret(f.RichEdit1->document()->findBlockByNumber(40));
+        f.RichEdit1->setTextCursor(caret);
+        QVERIFY(f.EditorTracked);
+
+        QTimer::singleShot(0, &f, [&] {
+            if (way.isEmpty())
+                f.close();
+            else
+                f.findChild<QAction*>(way)->trigger();
+        });
+        QCOMPARE(QApplication::exec(), 0); // returns when the program quits
+    }
+    const auto saved = readSettingsFile(dir.filePath(QStringLiteral("ZLData")));
+    QVERIFY(saved);
+    QVERIFY(saved->EditorOn());
+    QCOMPARE(saved->SavedLine(), 40);
+
+    TestWindows w(dir.path());
+    QTRY_VERIFY(w.form1().RichEdit1->isVisible()); // reopened after start-up
 }
 
 void TestSession::positionBeyondAnEmptyEditorStartsAtZero()
