@@ -120,6 +120,8 @@ public:
     static const QString MusicFailedMessage;
     static const QString ConvertFailedMessage;
     static const QString SaveFailedMessage;
+    // Texts larger than this, in bytes, are loaded only after the user confirms.
+    static constexpr qint64 LargeTextSize = 50LL * 1024 * 1024;
 
     // Folders: where the program started (home of its state files) and of the last text file.
     QString StartDir;

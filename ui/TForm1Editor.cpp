@@ -364,8 +364,20 @@ void TForm1::MnLoadFromFileClick()
 {
     ActBtStop->trigger();
     ClearDisplayLines();
-    const std::optional<QString> chosen =
+    std::optional<QString> chosen =
         services_.dialogs->openFile(this, PrepareTextFolder(), TextFilter);
+    // Loading a huge file takes minutes and gigabytes; it happens only when the user says so.
+    if (chosen && QFileInfo(*chosen).size() > LargeTextSize) {
+        const qint64 megabytes = QFileInfo(*chosen).size() / (1024 * 1024);
+        const QString question =
+            QStringLiteral("Файл «%1» занимает %2 МБ. Загрузка такого большого текста займёт "
+                           "много времени и памяти, и всё это время программа не будет отвечать. "
+                           "Загрузить его?")
+                .arg(QFileInfo(*chosen).fileName())
+                .arg(megabytes);
+        if (!services_.dialogs->ask(this, question))
+            chosen.reset();
+    }
     if (chosen) {
         ActGoToStart->trigger();
         TextDir = QFileInfo(*chosen).absolutePath();

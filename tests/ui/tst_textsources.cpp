@@ -169,6 +169,8 @@ private Q_SLOTS:
     void failedLoadKeepsTheText_data();
     void failedLoadKeepsTheText();
     void cancelledLoadKeepsPositionAndFolder();
+    void largeFileLoadsOnlyWhenConfirmed_data();
+    void largeFileLoadsOnlyWhenConfirmed();
     void tabsBecomeOneSpaceEachKeepingFormat();
     void dialogsOpenInTheTextFolder_data();
     void dialogsOpenInTheTextFolder();
@@ -319,6 +321,49 @@ void TestTextSources::cancelledLoadKeepsPositionAndFolder()
     QCOMPARE(f.UpDown1->position(), 50);
     QCOMPARE(f.TextDir, w.workDir());
     QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("a b  c\nвторая строка"));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTextSources::largeFileLoadsOnlyWhenConfirmed_data()
+{
+    QTest::addColumn<bool>("answer");
+
+    QTest::newRow("Нет") << false;
+    QTest::newRow("Да") << true;
+}
+
+// A text over 50 MB (here a sparse file of 60 MB) is loaded only after the user says yes; a no
+// keeps the editor, the position and the folder as a cancelled dialog does.
+void TestTextSources::largeFileLoadsOnlyWhenConfirmed()
+{
+    QFETCH(bool, answer);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    f.TextDir = w.workDir();
+    startRunAtMiddle(f, QStringLiteral("прежний текст\nвторая строка"));
+    const QString path =
+        writeFile(w.workDir() + QStringLiteral("/книги/большой.txt"), "Большой текст\n");
+    QVERIFY(QFile::resize(path, 60 * 1024 * 1024));
+    w.dialogs.openAnswers.enqueue(path);
+    w.dialogs.askAnswers.enqueue(answer);
+    f.MnLoadFromFile->trigger();
+
+    QCOMPARE(w.dialogs.questions.size(), 1);
+    QVERIFY(w.dialogs.questions[0].contains(QStringLiteral("большой.txt")));
+    QVERIFY(w.dialogs.questions[0].contains(QStringLiteral("60 МБ")));
+    QVERIFY(!f.running());
+    QCOMPARE(lineTexts(f), NoLines);
+    if (answer) {
+        QVERIFY(f.RichEdit1->toPlainText().startsWith(QStringLiteral("Большой текст")));
+        verifyAtStartStopped(f);
+        QCOMPARE(f.TextDir, w.workDir() + QStringLiteral("/книги"));
+    } else {
+        QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("прежний текст\nвторая строка"));
+        QCOMPARE(f.Engine->state().CurLine, 1);
+        QCOMPARE(f.UpDown1->position(), 50);
+        QCOMPARE(f.TextDir, w.workDir());
+    }
     QVERIFY(!QApplication::overrideCursor());
 }
 
