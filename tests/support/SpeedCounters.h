@@ -3,10 +3,26 @@
 
 #include "ReadingEngine.h"
 #include "TForm1.h"
+#include "TForm2.h"
 #include "TPanel.h"
 #include "TTimer.h"
 
 namespace zl::test {
+
+// The timers that touch the speed counters fire only when the test calls their handlers, so a
+// busy machine cannot slip a tick between setting the counters and checking them. The pending
+// fit measurements (which reset the counters) run now; the reading tick and the speed timer get
+// an interval of a day: they stay enabled, as the program's checks expect, but never come due.
+inline void holdTimerTicks(TForm1& f)
+{
+    if (f.TMaxLength->isActive())
+        f.TMaxLengthTimer();
+    if (TForm2* full = f.fullScreenWindow(); full && full->Timer1->isActive())
+        full->Timer1Timer();
+    constexpr int kDay = 24 * 60 * 60 * 1000;
+    f.t1->setInterval(kDay);
+    f.T2->setInterval(kDay);
+}
 
 // Fills the speed counters and figures with values a reset would clear.
 inline void dirtySpeedCounters(TForm1& f)

@@ -30,6 +30,7 @@
 
 using namespace zl;
 using zl::test::dirtySpeedCounters;
+using zl::test::holdTimerTicks;
 using zl::test::speedCountersReset;
 using zl::test::speedCountersUntouched;
 using zl::test::TestWindows;
@@ -188,6 +189,7 @@ void TestAbout::aboutBoxPausesTheRun()
 
     TestWindows w;
     TForm1& f = w.form1();
+    holdTimerTicks(f);
     f.RichEdit1->setPlainText(kText);
     if (running)
         f.BtStartClick();
@@ -314,6 +316,7 @@ void TestAbout::helpShowsTheDocument()
     QVERIFY(writeFile(dir.filePath(QStringLiteral("Readme.rtf")), document));
     TestWindows w(dir.path());
     TForm1& f = w.form1();
+    holdTimerTicks(f);
     QVERIFY(f.MnHelp->isVisible()); // the item shows when the document exists at start-up
     f.RichEdit1->setPlainText(kText);
     f.BtStartClick();
@@ -368,6 +371,7 @@ void TestAbout::helpWithoutDocumentShowsNothing()
     QVERIFY(writeFile(path, shippedHelp()));
     TestWindows w(dir.path());
     TForm1& f = w.form1();
+    holdTimerTicks(f);
     QVERIFY(f.MnHelp->isVisible());
     f.RichEdit1->setPlainText(kText);
     f.BtStartClick();
@@ -453,6 +457,7 @@ void TestAbout::activationWaitsForTheOpenWindow()
     QVERIFY(writeFile(dir.filePath(QStringLiteral("Readme.rtf")), shippedHelp()));
     TestWindows w(dir.path());
     TForm1& f = w.form1();
+    holdTimerTicks(f);
     f.RichEdit1->setPlainText(kText);
     f.MnReactOnFocus->trigger();
     QVERIFY(f.MnReactOnFocus->isChecked());
