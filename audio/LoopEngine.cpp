@@ -102,7 +102,7 @@ bool LoopEngine::play()
     if (!sink_) {
         sink_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(),
                                              LoopPlayer::outputFormat());
-        // Room for a stalled event loop before the sink runs dry.
+        // Room for a stalled player thread before the sink runs dry.
         sink_->setBufferSize(
             LoopPlayer::outputFormat().bytesForDuration(LoopPlayer::SinkBufferMs * 1000));
         connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {

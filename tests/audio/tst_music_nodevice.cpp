@@ -1,16 +1,11 @@
 // Tests of the music commands with the real player on a machine without a sound server: the
 // program starts, restores, plays and exits without hanging, and a chosen file gets the message.
-#include "FakeClock.h"
-#include "FakeConverter.h"
-#include "LoopPlayer.h"
-#include "ScriptedDialogs.h"
+#include "RealWindows.h"
 #include "SettingsFile.h"
-#include "TForm2.h"
 #include "TTimer.h"
 #include "TestWindows.h"
 
 #include <QAction>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
@@ -20,31 +15,6 @@ using namespace zl;
 using namespace zl::test;
 
 namespace {
-
-// Both windows as the program entry makes them, with the real player.
-struct RealWindows {
-    explicit RealWindows(const QString& folder) : previous(QDir::currentPath())
-    {
-        QDir::setCurrent(folder);
-        form1 = std::make_unique<TForm1>(FormServices{&dialogs, &clock, &converter, &player});
-        form1->show();
-        form2 = std::make_unique<TForm2>(form1.get());
-        form1->RestoreSession();
-    }
-    ~RealWindows()
-    {
-        form2.reset();
-        form1.reset();
-        QDir::setCurrent(previous);
-    }
-    QString previous;
-    ScriptedDialogs dialogs;
-    FakeClock clock;
-    FakeConverter converter;
-    LoopPlayer player;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
-};
 
 QString makeTone(const QString& path)
 {

@@ -1,0 +1,42 @@
+// RealWindows: both windows as the program entry makes them, with the real music player and
+// scripted dialogs, in a given working folder.
+#pragma once
+
+#include "FakeClock.h"
+#include "FakeConverter.h"
+#include "LoopPlayer.h"
+#include "ScriptedDialogs.h"
+#include "TForm1.h"
+#include "TForm2.h"
+
+#include <QDir>
+
+#include <memory>
+
+namespace zl::test {
+
+struct RealWindows {
+    explicit RealWindows(const QString& folder) : previous(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+        form1 = std::make_unique<TForm1>(FormServices{&dialogs, &clock, &converter, &player});
+        form1->show();
+        form2 = std::make_unique<TForm2>(form1.get());
+        form1->RestoreSession();
+    }
+    ~RealWindows()
+    {
+        form2.reset();
+        form1.reset();
+        QDir::setCurrent(previous);
+    }
+    QString previous;
+    ScriptedDialogs dialogs;
+    FakeClock clock;
+    FakeConverter converter;
+    LoopPlayer player;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
+};
+
+} // namespace zl::test
