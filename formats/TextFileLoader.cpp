@@ -1,14 +1,18 @@
 // TextFileLoader: picks the reader by extension; HTML bytes are decoded by their declared charset.
 #include "TextFileLoader.h"
 
+#include "BookReader.h"
 #include "DocumentConverter.h"
 #include "FileErrorText.h"
 #include "RtfReader.h"
 #include "TextDecoder.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QStringDecoder>
 #include <QTextDocument>
+
+#include <functional>
 
 namespace zl {
 
@@ -16,12 +20,17 @@ namespace {
 
 constexpr qsizetype kHtmlHeadWindow = 4096;
 
-std::optional<QByteArray> readFile(const QString& path, QString* error)
+// The file's bytes: all of them when `whole` says so for the head, else only the head.
+std::optional<QByteArray> readFile(const QString& path, QString* error,
+                                   const std::function<bool(QByteArrayView head)>& whole)
 {
     QFile file(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.read(BookReader::kHeadBytes);
+        if (file.error() == QFileDevice::NoError && whole(bytes))
+            bytes += file.readAll();
+    }
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = QStringLiteral("Не удалось прочитать файл: %1").arg(fileErrorText(file));
@@ -109,14 +118,27 @@ bool TextFileLoader::loadRichOrPlain(QByteArrayView bytes, QTextDocument& out)
 }
 
 bool TextFileLoader::load(const QString& path, DocumentConverter& converter, QTextDocument& out,
-                          QString* error)
+                          QString* error, const BookControl& control, bool* viaConverter)
 {
+    if (viaConverter)
+        *viaConverter = false;
     const QString ext = extension(path);
     const bool html = ext == QStringLiteral(".HTM") || ext == QStringLiteral(".HTML");
-    if (ext == QStringLiteral(".TXT") || ext == QStringLiteral(".RTF") || html) {
-        const std::optional<QByteArray> bytes = readFile(path, error);
-        if (!bytes)
+    const bool direct = ext == QStringLiteral(".TXT") || ext == QStringLiteral(".RTF") || html;
+    const bool bookName = BookReader::detect({}, path) != BookFormat::None;
+    const std::optional<QByteArray> bytes = readFile(path, error, [&](QByteArrayView head) {
+        return direct || bookName || BookReader::mayBeBook(head);
+    });
+    if (!bytes)
+        return false;
+    if (const BookFormat format = BookReader::detect(*bytes, path); format != BookFormat::None) {
+        std::optional<QStringList> paragraphs = BookReader::read(*bytes, format, control, error);
+        if (!paragraphs)
             return false;
+        setPlain(out, paragraphs->join(u'\n'));
+        return true;
+    }
+    if (direct) {
         if (html) {
             const bool undo = out.isUndoRedoEnabled();
             out.setUndoRedoEnabled(false);
@@ -127,6 +149,8 @@ bool TextFileLoader::load(const QString& path, DocumentConverter& converter, QTe
         }
         return true;
     }
+    if (viaConverter)
+        *viaConverter = true;
     std::optional<QString> text = converter.toPlainText(path, error);
     if (!text)
         return false;

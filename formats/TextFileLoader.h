@@ -1,6 +1,8 @@
 // TextFileLoader: loads a text file of any supported kind into a QTextDocument.
 #pragma once
 
+#include "BookControl.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -12,12 +14,16 @@ class DocumentConverter;
 
 class TextFileLoader {
 public:
-    // By the extension (from the last dot of the file name, ASCII case-insensitive):
-    // ".txt" is read directly (as RTF when it starts with "{\rtf"), ".rtf" with RtfReader,
-    // ".htm" and ".html" as HTML, anything else through `converter`. On failure `out` is left as
-    // it was and `error` (may be null) gets the reason.
+    // Books by their content, whatever their name: FB2 (also zipped), EPUB and PDF through
+    // BookReader, one paragraph per block, steered by `control`. Other files by the extension
+    // (from the last dot of the file name, ASCII case-insensitive): ".txt" is read directly (as
+    // RTF when it starts with "{\rtf"), ".rtf" with RtfReader, ".htm" and ".html" as HTML,
+    // anything else through `converter`. A file that cannot be opened fails before any reader.
+    // On failure `out` is left as it was and `error` (may be null) gets the reason;
+    // `viaConverter` (may be null) tells whether the converter was asked.
     static bool load(const QString& path, DocumentConverter& converter, QTextDocument& out,
-                     QString* error);
+                     QString* error, const BookControl& control = {},
+                     bool* viaConverter = nullptr);
 
     // RTF when the bytes are RTF, decoded plain text otherwise. Nothing can fail, so it always
     // returns true.

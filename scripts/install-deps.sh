@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
     qt6-translations-l10n
     libuchardet-dev libbenchmark-dev
+    # books: zipped FB2 and EPUB archives, PDF text
+    libzip-dev libpoppler-qt6-dev
     # fonts for the reading panel and the form
     fontconfig fonts-urw-base35 fonts-liberation2
     # document conversion
