@@ -81,6 +81,7 @@ void LoopEngine::startDecoding()
 {
     converter_->reset();
     roundDelivered_ = false;
+    roundHasSound_ = false;
     noticeSent_ = false;
     decoding_ = true;
     decoder_->stop();
@@ -209,6 +210,7 @@ void LoopEngine::take(const QAudioBuffer& buffer)
     if (buffer.byteCount() <= 0)
         return;
     gotSound_ = true;
+    roundHasSound_ = true;
     const QByteArray pcm =
         converter_->convert(buffer.format(), buffer.constData<char>(), buffer.byteCount());
     const qsizetype taken = ring_->append(pcm.constData(), pcm.size());
@@ -216,18 +218,19 @@ void LoopEngine::take(const QAudioBuffer& buffer)
         pending_ = pcm.mid(taken);
 }
 
+// A round without any sound (the file was removed or spoiled meanwhile) ends the music where
+// the queued sound ends, rather than starting round after empty round.
 void LoopEngine::decoderFinished()
 {
     decoding_ = false;
+    if (!roundHasSound_)
+        failed_ = true;
     fill();
 }
 
 void LoopEngine::decoderFailed()
 {
-    decoding_ = false;
-    if (!gotSound_)
-        failed_ = true;
-    fill();
+    decoderFinished();
 }
 
 } // namespace zl

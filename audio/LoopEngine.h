@@ -53,6 +53,7 @@ private:
     QByteArray pending_;          // converted bytes that did not fit into the ring yet
     bool decoding_ = false;       // the decoder runs the current round
     bool roundDelivered_ = false; // the round's last byte is in the ring
+    bool roundHasSound_ = false;  // the current round has decoded some sound
     bool noticeSent_ = false;     // the completion notice of this round is on its way
     quint64 session_ = 0;
     bool failed_ = false;

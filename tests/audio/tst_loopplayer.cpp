@@ -66,6 +66,7 @@ private Q_SLOTS:
     void unplayableFilesFail_data();
     void unplayableFilesFail();
     void stopAndCloseSilence();
+    void fileRemovedWhilePlayingEndsTheMusic();
 
 private:
     // Plays `file` for `ms`, repeating it on each notice when `loop` is set; `busy` runs on
@@ -263,6 +264,32 @@ void TestLoopPlayer::stopAndCloseSilence()
     const SilenceReport report = analyseSilence(pulse_->stopRecording());
     QVERIFY(report.firstSound >= 0);
     QVERIFY2(report.soundSeconds() < 0.9, qPrintable(QString::number(report.soundSeconds())));
+}
+
+void TestLoopPlayer::fileRemovedWhilePlayingEndsTheMusic()
+{
+    const QString copy = dir_.filePath(QStringLiteral("removed.wav"));
+    QVERIFY(QFile::copy(tone_, copy));
+    LoopPlayer player;
+    int notices = 0;
+    connect(&player, &MusicPlayer::notify, &player, [&] {
+        ++notices;
+        player.play();
+    });
+    QVERIFY(pulse_->startRecording());
+    QVERIFY(player.open(copy));
+    QVERIFY(player.play());
+    runFor(300);
+    QVERIFY(QFile::remove(copy));
+    runFor(5000);
+    // What was queued is heard; then the music ends instead of restarting empty rounds.
+    const SilenceReport report = analyseSilence(pulse_->stopRecording());
+    QVERIFY2(notices <= 5, qPrintable(QString::number(notices)));
+    QVERIFY(report.soundSeconds() >= 1.0);
+    QVERIFY(report.lastSound < qsizetype(4.5 * PulseServer::Rate));
+    QVERIFY(!player.play());
+    QVERIFY(player.stop());
+    player.close();
 }
 
 QTEST_GUILESS_MAIN(TestLoopPlayer)
