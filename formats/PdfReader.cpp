@@ -143,7 +143,22 @@ QStringList PdfReader::paragraphs(const std::vector<Page>& pages, bool removeHyp
             continue;
         const PageShape shape = shapeOf(page);
         const double indent = 0.8 * shape.lineHeight;
-        const double shortBy = 2.5 * shape.lineHeight;
+        // A line ends a paragraph when it stops well before the margin: by a quarter of the
+        // column; on a page without first-line indents also by a few characters after a
+        // sentence's end (there a ragged line is the only sign).
+        const double width = std::max(shape.right - shape.left, 1.0);
+        const bool usesIndents = std::any_of(page.begin(), page.end(), [&](const Line& line) {
+            return line.left > shape.left + indent && line.right > shape.right - 0.25 * width;
+        });
+        const auto isShort = [&](const Line& line) {
+            const double missing = shape.right - line.right;
+            if (missing > 0.25 * width)
+                return true;
+            const QString text = line.text.trimmed();
+            const bool sentenceEnd =
+                !text.isEmpty() && QStringView(u".!?…:»\"").contains(text.back());
+            return !usesIndents && sentenceEnd && missing > 2.5 * shape.lineHeight;
+        };
         for (size_t i = 0; i < page.size(); ++i) {
             const Line& line = page[i];
             const bool indented = line.left > shape.left + indent;
@@ -158,7 +173,7 @@ QStringList PdfReader::paragraphs(const std::vector<Page>& pages, bool removeHyp
                 paragraph.clear();
             }
             joinLine(paragraph, line.text.trimmed(), removeHyphens);
-            lastLineShort = line.right < shape.right - shortBy;
+            lastLineShort = isShort(line);
         }
     }
     if (!paragraph.isEmpty())
@@ -184,6 +199,8 @@ std::optional<QStringList> PdfReader::read(const QByteArray& bytes, const BookCo
     if (document->isLocked())
         return fail(QStringLiteral("PDF-файл защищён паролем"));
     const int count = document->numPages();
+    if (count <= 0)
+        return fail(QStringLiteral("PDF-файл повреждён: в нём нет страниц"));
     std::vector<Page> pages;
     pages.reserve(size_t(std::max(count, 0)));
     qsizetype chars = 0;

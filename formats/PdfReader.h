@@ -32,7 +32,8 @@ public:
     static bool looksLikePdf(QByteArrayView head);
 
     // Lines to paragraphs. A new paragraph starts after a vertical gap, at an indented line or
-    // after a line that ends well short of the right margin; a paragraph goes on across a page
+    // after a line that ends well short of the right margin (by a quarter of the column, or by a
+    // few characters after a sentence's end); a paragraph goes on across a page
     // break unless the page's last line was short or the next page's first line is indented.
     // A line that holds only a page number at the top or bottom of a page is dropped. A word
     // cut by a soft hyphen is joined; one cut by a hyphen is joined without it when

@@ -40,6 +40,11 @@ bool ZipArchive::looksLikeZip(QByteArrayView head)
 std::unique_ptr<ZipArchive> ZipArchive::open(QByteArray bytes, QString* error,
                                              const Limits& limits)
 {
+    if (!looksLikeZip(bytes)) {
+        if (error)
+            *error = brokenText();
+        return nullptr;
+    }
     std::unique_ptr<ZipArchive> archive(new ZipArchive);
     archive->data_ = std::move(bytes);
     archive->limits_ = limits;

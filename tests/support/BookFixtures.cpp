@@ -150,6 +150,10 @@ QList<PdfPage> bookPages(const QStringList& paragraphs, int lineChars)
         pages.back().append({text, QPointF(kLeft + indent, kTop + kLineStep * lineOnPage)});
         ++lineOnPage;
     };
+    const auto numberPages = [&] {
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            pages[i].append({QString::number(i + 1), QPointF(290, 800)});
+    };
     for (const QString& paragraph : paragraphs) {
         QString line;
         bool first = true;
@@ -164,6 +168,7 @@ QList<PdfPage> bookPages(const QStringList& paragraphs, int lineChars)
         if (!line.isEmpty())
             put(line, first ? 20 : 0);
     }
+    numberPages();
     return pages;
 }
 

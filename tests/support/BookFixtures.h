@@ -41,7 +41,8 @@ using PdfPage = QList<PdfLine>;
 QByteArray pdfBook(const QList<PdfPage>& pages);
 
 // `paragraphs` laid out on A4 pages as a book does it: justified-width lines of about
-// `lineChars` characters, each paragraph's first line indented, no gap between paragraphs.
+// `lineChars` characters, each paragraph's first line indented, no gap between paragraphs, the
+// page number at the foot of each page.
 QList<PdfPage> bookPages(const QStringList& paragraphs, int lineChars = 70);
 
 // Russian prose of at least `chars` characters in paragraphs of about 60 words.
