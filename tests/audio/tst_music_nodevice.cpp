@@ -1,5 +1,8 @@
-// Tests of the music commands with the real player on a machine without a sound server: the
-// program starts, restores, plays and exits without hanging, and a chosen file gets the message.
+// Tests of the music commands with the real player on a machine where music cannot play: no
+// sound server, or (with ZL_TEST_PRIVATE_PULSE=1 and GStreamer's plug-ins hidden) a sound server
+// but no decoder. The program starts, restores and exits without hanging, and a chosen file gets
+// the message.
+#include "PulseServer.h"
 #include "RealWindows.h"
 #include "SettingsFile.h"
 #include "TTimer.h"
@@ -7,43 +10,49 @@
 
 #include <QAction>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QMenu>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QTest>
+
+#include <memory>
 
 using namespace zl;
 using namespace zl::test;
-
-namespace {
-
-QString makeTone(const QString& path)
-{
-    // A valid WAV header and a short silence: real media, but no device to play it on.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    QByteArray wav("RIFF\x24\x10\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00"
-                   "\x44\xac\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00data\x00\x10\x00\x00",
-                   44);
-    wav.append(QByteArray(4096, '\0'));
-    file.write(wav);
-    return path;
-}
-
-} // namespace
 
 class TestMusicNoDevice : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void restoreAtStartIsSilentAndExitIsClean();
     void choosingShowsTheMessage();
+
+private:
+    QString makeTone(const QTemporaryDir& dir);
+    std::unique_ptr<PulseServer> pulse_;
 };
+
+void TestMusicNoDevice::initTestCase()
+{
+    if (qEnvironmentVariableIntValue("ZL_TEST_PRIVATE_PULSE") == 1) {
+        pulse_ = std::make_unique<PulseServer>();
+        QVERIFY2(pulse_->running(), qPrintable(pulse_->error()));
+        QVERIFY(!QMediaDevices::defaultAudioOutput().isNull());
+    } else {
+        QVERIFY(QMediaDevices::defaultAudioOutput().isNull());
+    }
+}
+
+QString TestMusicNoDevice::makeTone(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("tone.wav"));
+    return writeToneWav(path, 1.0, 440.0) ? path : QString();
+}
 
 void TestMusicNoDevice::restoreAtStartIsSilentAndExitIsClean()
 {
     QTemporaryDir dir;
-    const QString file = makeTone(dir.filePath(QStringLiteral("tone.wav")));
+    const QString file = makeTone(dir);
     {
         // A session that ended with music playing, the remember option on.
         TestWindows w(dir.path());
@@ -72,7 +81,7 @@ void TestMusicNoDevice::restoreAtStartIsSilentAndExitIsClean()
 void TestMusicNoDevice::choosingShowsTheMessage()
 {
     QTemporaryDir dir;
-    const QString file = makeTone(dir.filePath(QStringLiteral("tone.wav")));
+    const QString file = makeTone(dir);
     RealWindows w(dir.path());
     w.dialogs.openAnswers.enqueue(file);
     w.form1->N34->trigger();
