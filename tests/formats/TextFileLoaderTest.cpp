@@ -174,6 +174,9 @@ void TextFileLoaderTest::failureKeepsDocument_data()
                                 << QStringLiteral("Не удалось прочитать файл: ошибка ввода-вывода");
     QTest::newRow("converter fails")
         << QStringLiteral("broken.doc") << QStringLiteral("converter failed");
+    // A file that cannot be opened fails before the converter is asked.
+    QTest::newRow("missing doc") << QStringLiteral("missing.doc")
+                                 << QStringLiteral("Не удалось прочитать файл: файл не найден");
 }
 
 void TextFileLoaderTest::failureKeepsDocument()
@@ -184,6 +187,9 @@ void TextFileLoaderTest::failureKeepsDocument()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
     QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), dir.filePath(QStringLiteral("mem.rtf"))));
+    QFile broken(dir.filePath(QStringLiteral("broken.doc")));
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("\xD0\xCF\x11\xE0") == 4);
+    broken.close();
     FakeConverter converter;
     converter.answer.reset();
     QTextDocument doc;
