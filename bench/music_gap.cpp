@@ -90,6 +90,7 @@ struct Result {
     double tickMedianMs = 0;
     double tickMaxMs = 0;
     double gapMs = 0;
+    double jumpFrames = 0;
     double soundSeconds = 0;
     double cpuShare = 0;
     int notices = 0;
@@ -130,6 +131,7 @@ Result loopFile(zl::test::PulseServer& pulse, const QString& path, int playMs)
     const auto report = zl::test::analyseSilence(pcm);
     // The end of the recording is where playback was stopped, not a loop point.
     result.gapMs = report.longestGapMs();
+    result.jumpFrames = zl::test::crossingJitter(pcm, report.firstSound, report.lastSound, 440.0);
     result.soundSeconds = report.soundSeconds();
     result.ok = report.firstSound >= 0;
     return result;
@@ -186,8 +188,8 @@ int main(int argc, char* argv[])
         std::printf("50 ms tick without music: deviation median %.2f ms, max %.2f ms\n", median,
                     max);
     }
-    std::printf("%-6s %14s %12s %8s %10s %22s\n", "format", "longest gap ms", "sounding s",
-                "notices", "CPU % core", "tick dev. median/max");
+    std::printf("%-6s %14s %12s %12s %8s %10s %22s\n", "format", "longest gap ms", "jump frames",
+                "sounding s", "notices", "CPU % core", "tick dev. median/max");
     for (const char* ext : {"wav", "mp3", "ogg", "flac"}) {
         const QString file = dir.filePath(QStringLiteral("tone.") + QLatin1String(ext));
         if (file != wav && !zl::test::encodeSound(wav, file)) {
@@ -199,8 +201,9 @@ int main(int argc, char* argv[])
             std::printf("%-6s did not play\n", ext);
             continue;
         }
-        std::printf("%-6s %14.1f %12.2f %8d %10.1f %13.2f / %.2f ms\n", ext, r.gapMs,
-                    r.soundSeconds, r.notices, r.cpuShare * 100.0, r.tickMedianMs, r.tickMaxMs);
+        std::printf("%-6s %14.1f %12.2f %12.2f %8d %10.1f %13.2f / %.2f ms\n", ext, r.gapMs,
+                    r.jumpFrames, r.soundSeconds, r.notices, r.cpuShare * 100.0, r.tickMedianMs,
+                    r.tickMaxMs);
         if (compare)
             std::printf("%-6s %14.1f   (QMediaPlayer with infinite loops)\n", ext,
                         mediaPlayerGapMs(pulse, file, rounds * 1000 + 300));

@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -141,6 +143,10 @@ void TestLoopPlayer::loopsWithoutGap()
              qPrintable(QStringLiteral("gap of %1 ms").arg(played.report.longestGapMs())));
     const double hz = frequency(played.pcm, played.report.firstSound, played.report.lastSound);
     QVERIFY2(qAbs(hz - 440.0) < 5.0, qPrintable(QString::number(hz)));
+    // Each round is the whole file, sample for sample: the tone runs on without a jump.
+    const double jitter =
+        crossingJitter(played.pcm, played.report.firstSound, played.report.lastSound, 440.0);
+    QVERIFY2(jitter < 3.0, qPrintable(QStringLiteral("jump of %1 frames").arg(jitter)));
 }
 
 void TestLoopPlayer::busyCallerThreadDoesNotBreakTheSound()

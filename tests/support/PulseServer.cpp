@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -229,6 +230,27 @@ SilenceReport analyseSilence(const QByteArray& pcm, int threshold)
         }
     }
     return report;
+}
+
+double crossingJitter(const QByteArray& pcm, qsizetype from, qsizetype to, double hz)
+{
+    const double period = PulseServer::Rate / hz;
+    double worst = 0.0;
+    double lastCrossing = -1.0;
+    qint16 previous = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        qint16 left;
+        std::memcpy(&left, pcm.constData() + i * 4, 2);
+        if (i > from && previous < 0 && left >= 0) {
+            // Where the line between the two samples crosses zero.
+            const double at = double(i - 1) + double(-previous) / double(left - previous);
+            if (lastCrossing >= 0.0)
+                worst = std::max(worst, std::abs(at - lastCrossing - period));
+            lastCrossing = at;
+        }
+        previous = left;
+    }
+    return worst;
 }
 
 } // namespace zl::test

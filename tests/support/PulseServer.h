@@ -64,4 +64,9 @@ struct SilenceReport {
 // `threshold` (of 32768).
 SilenceReport analyseSilence(const QByteArray& pcm, int threshold = 300);
 
+// The largest departure, in frames, of the spacing of upward zero crossings of the left channel
+// of raw 16-bit stereo PCM from one period of `hz`, between two frames: a piece of a tone lost
+// or doubled at a loop point shows as a jump.
+double crossingJitter(const QByteArray& pcm, qsizetype from, qsizetype to, double hz);
+
 } // namespace zl::test
