@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "DelayStep.h"
+#include "FileDrop.h"
 #include "Fonts.h"
 #include "ReadingEngine.h"
 #include "ReadingSources.h"
@@ -33,6 +34,9 @@ namespace zl {
 
 const QString TForm1::TextFilter = QStringLiteral(
     "Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|Все файлы |*.*;*");
+const QString TForm1::OpenFilter = QStringLiteral(
+    "Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|"
+    "Книги fb2, epub, pdf|*.fb2;*.fb2.zip;*.fbz;*.epub;*.pdf;*.zip|Все файлы |*.*;*");
 const QString TForm1::MusicFilter =
     QStringLiteral("Музыкальные файлы|*.avi;*.mov;*.mp?;*.wav;*.mid|Все файлы|*.*;*");
 
@@ -255,6 +259,7 @@ TForm1::TForm1(const FormServices& services, QWidget* parent)
     createMenus();
     createTimers();
     FormCreate();
+    new FileDrop(this, [this](const QString& path) { OpenFile(path); });
 }
 
 TForm1::~TForm1() = default;

@@ -116,12 +116,16 @@ public:
 
     // Dialog filters and messages.
     static const QString TextFilter;
+    // The open dialog's filter: TextFilter's choices with one for books before "Все файлы ".
+    static const QString OpenFilter;
     static const QString MusicFilter;
     static const QString MusicFailedMessage;
     static const QString ConvertFailedMessage;
     static const QString SaveFailedMessage;
     // Texts larger than this, in bytes, are loaded only after the user confirms.
     static constexpr qint64 LargeTextSize = 50LL * 1024 * 1024;
+    // A book still loading after this many milliseconds shows its progress.
+    static constexpr qint64 BookProgressDelayMs = 400;
 
     // Folders: where the program started (home of its state files) and of the last text file.
     QString StartDir;
@@ -291,6 +295,9 @@ public:
     bool SaveLastEdit() const;
     // Turns each tab of the editor's text into one space.
     void ReplaceTabs();
+    // Loads a file named outside the open dialog (dropped on the window, or the program's
+    // argument) as "Загрузить из файла" loads a chosen one; the text folder stays as it was.
+    void OpenFile(const QString& path);
     // Gives the editor's whole text the editor font, under a cover while it is shown.
     void RestyleEditor();
     void RestyleEditorKeeping(int caret);
@@ -321,6 +328,9 @@ private:
     void setPauseMode(QAction* mode);
     bool secondaryWindowOpen() const;
     QString PrepareTextFolder() const;
+    // The rest of "Загрузить из файла" once a file is chosen (or none): the size question, the
+    // load with its progress and messages, the tab rule.
+    void LoadChosenFile(std::optional<QString> chosen, bool fromDialog);
     bool SaveEditorLines(const QString& path) const;
     void UpdateFileMenu(QAction* fromBuffer, QAction* save, QAction* clear);
     void CreateDisplayLines();

@@ -14,10 +14,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -27,6 +29,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <optional>
 
@@ -364,8 +367,18 @@ void TForm1::MnLoadFromFileClick()
 {
     ActBtStop->trigger();
     ClearDisplayLines();
-    std::optional<QString> chosen =
-        services_.dialogs->openFile(this, PrepareTextFolder(), TextFilter);
+    LoadChosenFile(services_.dialogs->openFile(this, PrepareTextFolder(), OpenFilter), true);
+}
+
+void TForm1::OpenFile(const QString& path)
+{
+    ActBtStop->trigger();
+    ClearDisplayLines();
+    LoadChosenFile(path, false);
+}
+
+void TForm1::LoadChosenFile(std::optional<QString> chosen, bool fromDialog)
+{
     // Loading a huge file takes minutes and gigabytes; it happens only when the user says so.
     if (chosen && QFileInfo(*chosen).size() > LargeTextSize) {
         const qint64 megabytes = QFileInfo(*chosen).size() / (1024 * 1024);
@@ -380,23 +393,49 @@ void TForm1::MnLoadFromFileClick()
     }
     if (chosen) {
         ActGoToStart->trigger();
-        TextDir = QFileInfo(*chosen).absolutePath();
+        if (fromDialog)
+            TextDir = QFileInfo(*chosen).absolutePath();
         WaitCursor wait;
+        // A book that takes longer than a moment shows its progress in a modal window with a
+        // cancel button; until then the window waits.
+        std::atomic_bool cancelled = false;
+        std::unique_ptr<QProgressDialog> progress;
+        QElapsedTimer clock;
+        clock.start();
+        BookControl control;
+        control.removeHyphens = MnDelMin->isChecked();
+        control.cancel = &cancelled;
+        control.progress = [&](int percent) {
+            if (!progress && clock.elapsed() >= BookProgressDelayMs) {
+                progress = std::make_unique<QProgressDialog>(
+                    QStringLiteral("Загрузка «%1»…").arg(QFileInfo(*chosen).fileName()),
+                    QStringLiteral("Отмена"), 0, 100, this);
+                progress->setWindowTitle(windowTitle());
+                progress->setWindowModality(Qt::ApplicationModal);
+                progress->setMinimumDuration(0);
+                connect(progress.get(), &QProgressDialog::canceled, this,
+                        [&cancelled] { cancelled = true; });
+                progress->show();
+            }
+            if (progress) {
+                progress->setValue(percent);
+                QCoreApplication::processEvents();
+            }
+        };
         QString error;
-        // Text, RTF and HTML are read directly; other documents go through the office suite.
-        const QString ext = TextFileLoader::extension(*chosen);
-        const bool readDirectly = ext == QStringLiteral(".TXT") || ext == QStringLiteral(".RTF") ||
-                                  ext == QStringLiteral(".HTM") || ext == QStringLiteral(".HTML");
+        bool viaConverter = false;
         // The new text pushes the caret to its end; the position stays at the start.
         TrackSelection = false;
-        const bool loaded =
-            TextFileLoader::load(*chosen, *services_.converter, *RichEdit1->document(), &error);
+        const bool loaded = TextFileLoader::load(*chosen, *services_.converter,
+                                                 *RichEdit1->document(), &error, control,
+                                                 &viaConverter);
         TrackSelection = true;
+        progress.reset();
         if (loaded) {
             Engine->state().ReadBuffer.clear();
             moveCaretUntracked(0);
-        } else {
-            services_.dialogs->message(this, readDirectly ? error : ConvertFailedMessage);
+        } else if (!cancelled) {
+            services_.dialogs->message(this, viaConverter ? ConvertFailedMessage : error);
         }
     }
     WaitCursor wait;

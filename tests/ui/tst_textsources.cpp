@@ -29,6 +29,10 @@ namespace {
 
 const QString Filter = QStringLiteral(
     "Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|Все файлы |*.*;*");
+// The open dialog adds a choice for books before the last one.
+const QString OpenFilter = QStringLiteral(
+    "Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|"
+    "Книги fb2, epub, pdf|*.fb2;*.fb2.zip;*.fbz;*.epub;*.pdf;*.zip|Все файлы |*.*;*");
 const QString ConvertFailed = QStringLiteral(
     "Не удалось открыть файл. Возможно на компьютере не установлен LibreOffice. Попробуйте "
     "работать с файлами *.txt");
@@ -427,7 +431,7 @@ void TestTextSources::dialogsOpenInTheTextFolder()
     const QStringList& dirs = save ? w.dialogs.saveDirs : w.dialogs.openDirs;
     QCOMPARE(dirs, QStringList{inTextDir ? f.TextDir : f.StartDir});
     QCOMPARE(f.StartDir, w.workDir());
-    QCOMPARE(w.dialogs.filters, QStringList{Filter});
+    QCOMPARE(w.dialogs.filters, QStringList{save ? Filter : OpenFilter});
     QCOMPARE(f.TextDir, before); // a cancelled dialog leaves it alone
 }
 
