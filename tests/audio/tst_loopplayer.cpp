@@ -69,6 +69,7 @@ private Q_SLOTS:
     void unplayableFilesFail();
     void stopAndCloseSilence();
     void fileRemovedWhilePlayingEndsTheMusic();
+    void longFileIsNotDecodedIntoMemory();
 
 private:
     // Plays `file` for `ms`, repeating it on each notice when `loop` is set; `busy` runs on
@@ -296,6 +297,59 @@ void TestLoopPlayer::fileRemovedWhilePlayingEndsTheMusic()
     QVERIFY(!player.play());
     QVERIFY(player.stop());
     player.close();
+}
+
+void TestLoopPlayer::longFileIsNotDecodedIntoMemory()
+{
+    // 20 minutes of 8 kHz mono MP3: 200 MB once decoded to 44.1 kHz stereo, which the decoder
+    // would produce in well under the time given if nothing held it back.
+    const QString mp3 = dir_.filePath(QStringLiteral("long.mp3"));
+    QProcess lame;
+    lame.start(QStringLiteral("lame"),
+               {QStringLiteral("--quiet"), QStringLiteral("-r"), QStringLiteral("-s"),
+                QStringLiteral("8"), QStringLiteral("--bitwidth"), QStringLiteral("16"),
+                QStringLiteral("--signed"), QStringLiteral("--little-endian"), QStringLiteral("-m"),
+                QStringLiteral("m"), QStringLiteral("-b"), QStringLiteral("8"), QStringLiteral("-"),
+                mp3});
+    QVERIFY(lame.waitForStarted());
+    QByteArray second;
+    for (int i = 0; i < 8000; ++i) {
+        const auto sample = qint16(std::lround(12000.0 * std::sin(2.0 * M_PI * 440.0 * i / 8000)));
+        second.append(reinterpret_cast<const char*>(&sample), 2);
+    }
+    for (int s = 0; s < 20 * 60; ++s) {
+        lame.write(second);
+        lame.waitForBytesWritten(-1);
+    }
+    lame.closeWriteChannel();
+    QVERIFY(lame.waitForFinished(120000) && lame.exitCode() == 0);
+
+    auto rssKb = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1L;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+        return -1L;
+    };
+    LoopPlayer player;
+    // Loading the decoder's libraries counts once; the file's length must not count.
+    QVERIFY(player.open(mp3));
+    QVERIFY(player.play());
+    runFor(300);
+    player.close();
+    const long before = rssKb();
+    QVERIFY(player.open(mp3));
+    QVERIFY(player.play());
+    long peak = before;
+    for (int i = 0; i < 6; ++i) {
+        runFor(500);
+        peak = std::max(peak, rssKb());
+    }
+    player.close();
+    QVERIFY2(peak - before < 30 * 1024,
+             qPrintable(QStringLiteral("grew by %1 kB").arg(peak - before)));
 }
 
 QTEST_GUILESS_MAIN(TestLoopPlayer)
