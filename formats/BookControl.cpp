@@ -35,7 +35,8 @@ bool BookGuard::stop(qint64 done, qint64 total)
         const qint64 now = clock_.elapsed();
         if (lastReport_ < 0 || now - lastReport_ >= kReportEveryMs) {
             lastReport_ = now;
-            control_.progress(total > 0 ? int(qBound(qint64(0), done * 100 / total, qint64(100))) : 0);
+            control_.progress(total > 0 ? int(qBound(qint64(0), done * 100 / total, qint64(100)))
+                                        : 0);
         }
     }
     return stop();

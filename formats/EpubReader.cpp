@@ -53,21 +53,20 @@ bool isOneOf(QStringView name, std::initializer_list<QStringView> names)
 
 bool isBlock(QStringView name)
 {
-    return isOneOf(name, {u"p",       u"div",     u"h1",      u"h2",         u"h3",
-                          u"h4",      u"h5",      u"h6",      u"li",         u"dt",
-                          u"dd",      u"blockquote", u"pre",  u"br",         u"hr",
-                          u"tr",      u"td",      u"th",      u"caption",    u"section",
-                          u"article", u"aside",   u"header",  u"footer",     u"nav",
-                          u"figure",  u"figcaption", u"table", u"ul",        u"ol",
-                          u"dl",      u"address", u"center",  u"main",       u"body",
-                          u"hgroup",  u"details", u"summary", u"fieldset",   u"legend"});
+    return isOneOf(name, {u"p",       u"div",     u"h1",         u"h2",    u"h3",     u"h4",
+                          u"h5",      u"h6",      u"li",         u"dt",    u"dd",     u"blockquote",
+                          u"pre",     u"br",      u"hr",         u"tr",    u"td",     u"th",
+                          u"caption", u"section", u"article",    u"aside", u"header", u"footer",
+                          u"nav",     u"figure",  u"figcaption", u"table", u"ul",     u"ol",
+                          u"dl",      u"address", u"center",     u"main",  u"body",   u"hgroup",
+                          u"details", u"summary", u"fieldset",   u"legend"});
 }
 
 bool isSkipped(QStringView name)
 {
-    return isOneOf(name, {u"head", u"script", u"style", u"template", u"svg", u"math",
-                          u"noscript", u"object", u"iframe", u"video", u"audio", u"canvas",
-                          u"rt", u"rp", u"select", u"textarea", u"button"});
+    return isOneOf(name, {u"head", u"script", u"style", u"template", u"svg", u"math", u"noscript",
+                          u"object", u"iframe", u"video", u"audio", u"canvas", u"rt", u"rp",
+                          u"select", u"textarea", u"button"});
 }
 
 bool isVoid(QStringView name)
@@ -104,9 +103,9 @@ QString semanticType(const Attributes& attributes)
 
 bool isNoteContainer(const QString& type)
 {
-    for (const QStringView token : {u"footnote", u"endnote", u"rearnote", u"note",
-                                    u"footnotes", u"endnotes", u"rearnotes", u"doc-footnote",
-                                    u"doc-endnote", u"doc-endnotes"}) {
+    for (const QStringView token :
+         {u"footnote", u"endnote", u"rearnote", u"note", u"footnotes", u"endnotes", u"rearnotes",
+          u"doc-footnote", u"doc-endnote", u"doc-endnotes"}) {
         if (hasToken(type, token))
             return true;
     }
@@ -116,8 +115,7 @@ bool isNoteContainer(const QString& type)
 // Turns markup events into paragraphs: the text, and the notes that follow the book.
 class ContentHandler {
 public:
-    ContentHandler(ParagraphCollector& text, ParagraphCollector& notes)
-        : text_(text), notes_(notes)
+    ContentHandler(ParagraphCollector& text, ParagraphCollector& notes) : text_(text), notes_(notes)
     {
     }
 
@@ -410,8 +408,8 @@ void walkHtml(const QString& html, ContentHandler& handler, BookGuard& guard)
                 }
                 selfClosing = false;
                 const qsizetype keyStart = p;
-                while (p < n && !html.at(p).isSpace() && html.at(p) != u'=' &&
-                       html.at(p) != u'>' && html.at(p) != u'/')
+                while (p < n && !html.at(p).isSpace() && html.at(p) != u'=' && html.at(p) != u'>' &&
+                       html.at(p) != u'/')
                     ++p;
                 QString key = html.sliced(keyStart, p - keyStart);
                 QString value;
@@ -580,8 +578,8 @@ QSet<QString> encryptedPaths(ZipArchive& archive)
             fontOnly = algorithm == u"http://www.idpf.org/2008/embedding" ||
                        algorithm == u"http://ns.adobe.com/pdf/enc#RC";
         } else if (element.name == u"CipherReference" && !fontOnly) {
-            paths.insert(resolvePath(QString(), attributeValue(element.attributes, u"URI")
-                                                    .toString()));
+            paths.insert(
+                resolvePath(QString(), attributeValue(element.attributes, u"URI").toString()));
         }
     }
     return paths;
@@ -595,8 +593,7 @@ bool EpubReader::looksLikeEpub(ZipArchive& archive)
         return true;
     if (!archive.contains(QStringLiteral("mimetype")))
         return false;
-    const std::optional<QByteArray> type =
-        archive.readHead(QStringLiteral("mimetype"), 64);
+    const std::optional<QByteArray> type = archive.readHead(QStringLiteral("mimetype"), 64);
     return type && type->trimmed() == "application/epub+zip";
 }
 
@@ -643,8 +640,8 @@ std::optional<QStringList> EpubReader::read(ZipArchive& archive, const BookContr
             return fail(reason);
         const auto elements = xmlElements(*bytes, &reason);
         if (!elements)
-            return fail(QStringLiteral("описание книги EPUB (container.xml) повреждено: %1")
-                            .arg(reason));
+            return fail(
+                QStringLiteral("описание книги EPUB (container.xml) повреждено: %1").arg(reason));
         for (const XmlElement& element : *elements) {
             if (element.name == u"rootfile") {
                 packagePath = resolvePath(
@@ -680,9 +677,9 @@ std::optional<QStringList> EpubReader::read(ZipArchive& archive, const BookContr
     std::vector<SpineItem> spine;
     for (const XmlElement& element : *elements) {
         if (element.name == u"item") {
-            manifest.insert(attributeValue(element.attributes, u"id").toString(),
-                            resolvePath(base, attributeValue(element.attributes, u"href")
-                                                  .toString()));
+            manifest.insert(
+                attributeValue(element.attributes, u"id").toString(),
+                resolvePath(base, attributeValue(element.attributes, u"href").toString()));
         } else if (element.name == u"itemref") {
             const QString path =
                 manifest.value(attributeValue(element.attributes, u"idref").toString());

@@ -17,9 +17,9 @@ constexpr int kCheckEveryTokens = 512;
 bool isBlock(QStringView name)
 {
     static const QStringView blocks[] = {
-        u"p",     u"v",       u"subtitle", u"text-author", u"title", u"epigraph",
-        u"poem",  u"stanza",  u"cite",     u"section",     u"td",    u"th",
-        u"tr",    u"table",   u"annotation", u"empty-line", u"date",
+        u"p",    u"v",      u"subtitle",   u"text-author", u"title", u"epigraph",
+        u"poem", u"stanza", u"cite",       u"section",     u"td",    u"th",
+        u"tr",   u"table",  u"annotation", u"empty-line",  u"date",
     };
     for (const QStringView block : blocks) {
         if (name == block)
@@ -31,8 +31,7 @@ bool isBlock(QStringView name)
 // Elements whose content is never text of the book.
 bool isSkipped(QStringView name)
 {
-    return name == u"description" || name == u"binary" || name == u"stylesheet" ||
-           name == u"image";
+    return name == u"description" || name == u"binary" || name == u"stylesheet" || name == u"image";
 }
 
 QString linkTarget(const QXmlStreamAttributes& attributes)
@@ -81,8 +80,8 @@ std::optional<QStringList> Fb2Reader::read(QByteArrayView bytes, const BookContr
     ParagraphCollector notes;
     ParagraphCollector* out = nullptr;
     int depth = 0;
-    int skipFrom = 0;  // depth of the element being skipped, 0 when none
-    int linkFrom = 0;  // depth of the internal link being read, 0 when none
+    int skipFrom = 0; // depth of the element being skipped, 0 when none
+    int linkFrom = 0; // depth of the internal link being read, 0 when none
     QString linkText;
     int bodyCount = 0;
     bool rootSeen = false;
@@ -109,8 +108,8 @@ std::optional<QStringList> Fb2Reader::read(QByteArrayView bytes, const BookContr
             }
             if (depth == 2 && name == u"body") {
                 // The first body is the book; named ones ("notes", "comments") follow it.
-                const bool isNotes = bodyCount++ > 0 ||
-                                     !xml.attributes().value(QLatin1String("name")).isEmpty();
+                const bool isNotes =
+                    bodyCount++ > 0 || !xml.attributes().value(QLatin1String("name")).isEmpty();
                 out = isNotes ? &notes : &mainText;
                 break;
             }

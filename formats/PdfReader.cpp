@@ -1,11 +1,10 @@
 // PdfReader: Poppler's words per page grouped into lines, lines into paragraphs by geometry.
 #include "PdfReader.h"
 
-#include <poppler-qt6.h>
-
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <poppler-qt6.h>
 
 namespace zl {
 
@@ -29,7 +28,7 @@ void quietPoppler()
 QString plainLigatures(QString text)
 {
     static const std::pair<char16_t, const char16_t*> ligatures[] = {
-        {0xFB00, u"ff"}, {0xFB01, u"fi"}, {0xFB02, u"fl"}, {0xFB03, u"ffi"},
+        {0xFB00, u"ff"},  {0xFB01, u"fi"}, {0xFB02, u"fl"}, {0xFB03, u"ffi"},
         {0xFB04, u"ffl"}, {0xFB05, u"st"}, {0xFB06, u"st"},
     };
     for (const QChar c : std::as_const(text)) {
@@ -45,7 +44,8 @@ QString plainLigatures(QString text)
 bool isPageNumber(QStringView text)
 {
     text = text.trimmed();
-    while (!text.isEmpty() && (text.front() == u'-' || text.front() == u'–' || text.front() == u' '))
+    while (!text.isEmpty() &&
+           (text.front() == u'-' || text.front() == u'–' || text.front() == u' '))
         text = text.sliced(1);
     while (!text.isEmpty() && (text.back() == u'-' || text.back() == u'–' || text.back() == u' '))
         text.chop(1);

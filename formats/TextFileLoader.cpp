@@ -8,8 +8,8 @@
 #include "TextDecoder.h"
 
 #include <QFile>
-#include <QStringList>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QTextDocument>
 
 #include <functional>

@@ -22,8 +22,7 @@ public:
     // On failure `out` is left as it was and `error` (may be null) gets the reason;
     // `viaConverter` (may be null) tells whether the converter was asked.
     static bool load(const QString& path, DocumentConverter& converter, QTextDocument& out,
-                     QString* error, const BookControl& control = {},
-                     bool* viaConverter = nullptr);
+                     QString* error, const BookControl& control = {}, bool* viaConverter = nullptr);
 
     // RTF when the bytes are RTF, decoded plain text otherwise. Nothing can fail, so it always
     // returns true.

@@ -37,8 +37,7 @@ bool ZipArchive::looksLikeZip(QByteArrayView head)
     return head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06");
 }
 
-std::unique_ptr<ZipArchive> ZipArchive::open(QByteArray bytes, QString* error,
-                                             const Limits& limits)
+std::unique_ptr<ZipArchive> ZipArchive::open(QByteArray bytes, QString* error, const Limits& limits)
 {
     if (!looksLikeZip(bytes)) {
         if (error)
@@ -50,9 +49,8 @@ std::unique_ptr<ZipArchive> ZipArchive::open(QByteArray bytes, QString* error,
     archive->limits_ = limits;
     zip_error_t zerror;
     zip_error_init(&zerror);
-    zip_source_t* source = zip_source_buffer_create(archive->data_.constData(),
-                                                    zip_uint64_t(archive->data_.size()), 0,
-                                                    &zerror);
+    zip_source_t* source = zip_source_buffer_create(
+        archive->data_.constData(), zip_uint64_t(archive->data_.size()), 0, &zerror);
     if (source)
         archive->zip_ = zip_open_from_source(source, ZIP_RDONLY, &zerror);
     if (!archive->zip_) {

@@ -426,9 +426,8 @@ void TForm1::LoadChosenFile(std::optional<QString> chosen, bool fromDialog)
         bool viaConverter = false;
         // The new text pushes the caret to its end; the position stays at the start.
         TrackSelection = false;
-        const bool loaded = TextFileLoader::load(*chosen, *services_.converter,
-                                                 *RichEdit1->document(), &error, control,
-                                                 &viaConverter);
+        const bool loaded = TextFileLoader::load(
+            *chosen, *services_.converter, *RichEdit1->document(), &error, control, &viaConverter);
         TrackSelection = true;
         progress.reset();
         if (loaded) {

@@ -1,10 +1,9 @@
 // Tests of loading books through TextFileLoader: formats told by content where the name lies,
 // the converter left for other documents, failures that keep the editor's text.
-#include "BookReader.h"
-#include "TextFileLoader.h"
-
 #include "BookFixtures.h"
+#include "BookReader.h"
 #include "DocumentConverter.h"
+#include "TextFileLoader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,27 +58,27 @@ void BookLoadingTest::load_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<BookFormat>("format");
-    QTest::addColumn<QString>("result");  // the editor's text, or the start of the error
+    QTest::addColumn<QString>("result"); // the editor's text, or the start of the error
     QTest::addColumn<bool>("converted");
 
     const QString converted = QStringLiteral("через конвертер");
     QTest::newRow("FB2") << QStringLiteral("book.fb2") << fb2() << BookFormat::Fb2 << kFb2Text
                          << false;
-    QTest::newRow("FB2 named .txt") << QStringLiteral("book.txt") << fb2() << BookFormat::Fb2
-                                    << kFb2Text << false;
+    QTest::newRow("FB2 named .txt")
+        << QStringLiteral("book.txt") << fb2() << BookFormat::Fb2 << kFb2Text << false;
     QTest::newRow("zipped FB2") << QStringLiteral("book.fb2.zip")
                                 << makeZip({{QStringLiteral("book.fb2"), fb2()}})
                                 << BookFormat::ZippedFb2 << kFb2Text << false;
     QTest::newRow("FB2 in a zip under another name")
-        << QStringLiteral("book.fbz") << makeZip({{QStringLiteral("readme"), "x"},
-                                                  {QStringLiteral("content"), fb2()}})
+        << QStringLiteral("book.fbz")
+        << makeZip({{QStringLiteral("readme"), "x"}, {QStringLiteral("content"), fb2()}})
         << BookFormat::ZippedFb2 << kFb2Text << false;
-    QTest::newRow("EPUB") << QStringLiteral("book.epub") << epub() << BookFormat::Epub
-                          << kFb2Text << false;
-    QTest::newRow("EPUB named .zip") << QStringLiteral("book.zip") << epub() << BookFormat::Epub
-                                     << kFb2Text << false;
-    QTest::newRow("EPUB with no extension") << QStringLiteral("book") << epub()
-                                            << BookFormat::Epub << kFb2Text << false;
+    QTest::newRow("EPUB") << QStringLiteral("book.epub") << epub() << BookFormat::Epub << kFb2Text
+                          << false;
+    QTest::newRow("EPUB named .zip")
+        << QStringLiteral("book.zip") << epub() << BookFormat::Epub << kFb2Text << false;
+    QTest::newRow("EPUB with no extension")
+        << QStringLiteral("book") << epub() << BookFormat::Epub << kFb2Text << false;
     QTest::newRow("PDF named .doc")
         << QStringLiteral("book.doc")
         << pdfBook({{{QStringLiteral("Книга"), QPointF(250, 100)},
@@ -95,20 +94,19 @@ void BookLoadingTest::load_data()
         << BookFormat::ZippedFb2
         << QStringLiteral("Не удалось открыть книгу FB2: в архиве нет книги FB2 или EPUB.")
         << false;
-    QTest::newRow("text named .pdf") << QStringLiteral("fake.pdf") << QByteArray("просто текст")
-                                     << BookFormat::Pdf
-                                     << QStringLiteral("Не удалось открыть PDF-файл: это не "
-                                                       "PDF-файл.")
-                                     << false;
-    QTest::newRow("text named .epub") << QStringLiteral("fake.epub") << QByteArray("текст")
-                                      << BookFormat::Epub
-                                      << QStringLiteral("Не удалось открыть книгу EPUB: архив "
-                                                        "повреждён или обрезан.")
-                                      << false;
-    QTest::newRow("truncated FB2") << QStringLiteral("cut.fb2") << fb2().first(300)
-                                   << BookFormat::Fb2
-                                   << QStringLiteral("Не удалось открыть книгу FB2: файл обрезан.")
-                                   << false;
+    QTest::newRow("text named .pdf")
+        << QStringLiteral("fake.pdf") << QByteArray("просто текст") << BookFormat::Pdf
+        << QStringLiteral("Не удалось открыть PDF-файл: это не "
+                          "PDF-файл.")
+        << false;
+    QTest::newRow("text named .epub")
+        << QStringLiteral("fake.epub") << QByteArray("текст") << BookFormat::Epub
+        << QStringLiteral("Не удалось открыть книгу EPUB: архив "
+                          "повреждён или обрезан.")
+        << false;
+    QTest::newRow("truncated FB2")
+        << QStringLiteral("cut.fb2") << fb2().first(300) << BookFormat::Fb2
+        << QStringLiteral("Не удалось открыть книгу FB2: файл обрезан.") << false;
     QTest::newRow("plain text") << QStringLiteral("notes.txt") << QByteArray("Просто текст.")
                                 << BookFormat::None << QStringLiteral("Просто текст.") << false;
     QTest::newRow("web page about FB2")

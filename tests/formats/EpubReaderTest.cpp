@@ -85,8 +85,8 @@ void EpubReaderTest::document_data()
                                 "</li></ul><table><tr><td>ячейка</td><td>вторая</td></tr>"
                                 "</table>"))
         << QStringList{QStringLiteral("Строка один"), QStringLiteral("строка два"),
-                       QStringLiteral("пункт"), QStringLiteral("ещё"), QStringLiteral("ячейка"),
-                       QStringLiteral("вторая")};
+                       QStringLiteral("пункт"),       QStringLiteral("ещё"),
+                       QStringLiteral("ячейка"),      QStringLiteral("вторая")};
     // An entity unknown to the table makes the document no XML: the HTML scan keeps it as text.
     QTest::newRow("undeclared HTML entities")
         << xhtml(QStringLiteral("<p>&laquo;Да&raquo;&nbsp;&mdash; сказал&hellip; &#x416;&#1046;"
@@ -103,8 +103,9 @@ void EpubReaderTest::document_data()
                        QStringLiteral("1 < 2 & 3 &bogus; Ж данные")};
     QStringEncoder cp1251("windows-1251");
     QTest::newRow("declared windows-1251")
-        << QByteArray(cp1251.encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
-                                                   "<html><body><p>Привет, мир</p></body></html>")))
+        << QByteArray(
+               cp1251.encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+                                            "<html><body><p>Привет, мир</p></body></html>")))
         << QStringList{QStringLiteral("Привет, мир")};
     QTest::newRow("windows-1251 as HTML")
         << QByteArray(cp1251.encode(QStringLiteral(
@@ -122,13 +123,13 @@ void EpubReaderTest::document()
 
 void EpubReaderTest::book()
 {
-    const QByteArray bytes = epubBook(
-        {{QStringLiteral("title.xhtml"), xhtml(QStringLiteral("<h1>Книга</h1>"))},
-         {QStringLiteral("глава 1.xhtml"), xhtml(QStringLiteral("<p>Первая глава.</p>"))},
-         {QStringLiteral("ch2.xhtml"),
-          xhtml(QStringLiteral("<p>Вторая<a epub:type=\"noteref\" href=\"#f\">1</a>.</p>"
-                               "<aside epub:type=\"footnote\" id=\"f\">Сноска.</aside>"))},
-         {QStringLiteral("ch3.xhtml"), xhtml(QStringLiteral("<p>Третья.</p>"))}});
+    const QByteArray bytes =
+        epubBook({{QStringLiteral("title.xhtml"), xhtml(QStringLiteral("<h1>Книга</h1>"))},
+                  {QStringLiteral("глава 1.xhtml"), xhtml(QStringLiteral("<p>Первая глава.</p>"))},
+                  {QStringLiteral("ch2.xhtml"),
+                   xhtml(QStringLiteral("<p>Вторая<a epub:type=\"noteref\" href=\"#f\">1</a>.</p>"
+                                        "<aside epub:type=\"footnote\" id=\"f\">Сноска.</aside>"))},
+                  {QStringLiteral("ch3.xhtml"), xhtml(QStringLiteral("<p>Третья.</p>"))}});
     QString error;
     const std::optional<QStringList> paragraphs = EpubReader::read(bytes, BookControl(), &error);
     QVERIFY2(paragraphs, qPrintable(error));
@@ -166,23 +167,23 @@ void EpubReaderTest::failures_data()
     const QByteArray chapter = xhtml(QStringLiteral("<p>Текст.</p>"));
     const QByteArray good = epubBook({{QStringLiteral("c.xhtml"), chapter}});
     QTest::newRow("truncated") << good.first(good.size() - 40) << QStringLiteral("повреждён");
-    QTest::newRow("DRM") << epubBook({{QStringLiteral("c.xhtml"), QByteArray(500, '\x9c')}}, {},
-                                     {{QStringLiteral("META-INF/encryption.xml"),
-                                       "<encryption xmlns=\"urn:oasis:names:tc:opendocument:"
-                                       "xmlns:container\" xmlns:enc=\"http://www.w3.org/2001/04/"
-                                       "xmlenc#\"><enc:EncryptedData><enc:EncryptionMethod "
-                                       "Algorithm=\"http://www.w3.org/2001/04/xmlenc#aes128-cbc\"/>"
-                                       "<enc:CipherData><enc:CipherReference URI=\"OEBPS/c.xhtml\"/>"
-                                       "</enc:CipherData></enc:EncryptedData></encryption>"}})
+    QTest::newRow("DRM") << epubBook(
+                                {{QStringLiteral("c.xhtml"), QByteArray(500, '\x9c')}}, {},
+                                {{QStringLiteral("META-INF/encryption.xml"),
+                                  "<encryption xmlns=\"urn:oasis:names:tc:opendocument:"
+                                  "xmlns:container\" xmlns:enc=\"http://www.w3.org/2001/04/"
+                                  "xmlenc#\"><enc:EncryptedData><enc:EncryptionMethod "
+                                  "Algorithm=\"http://www.w3.org/2001/04/xmlenc#aes128-cbc\"/>"
+                                  "<enc:CipherData><enc:CipherReference URI=\"OEBPS/c.xhtml\"/>"
+                                  "</enc:CipherData></enc:EncryptedData></encryption>"}})
                          << QStringLiteral("защищена от копирования (DRM)");
-    QTest::newRow("no package")
-        << makeZip({{QStringLiteral("mimetype"), "application/epub+zip"},
-                    {QStringLiteral("c.xhtml"), chapter}})
-        << QStringLiteral("нет описания содержимого");
-    QTest::newRow("empty spine")
-        << makeZip({{QStringLiteral("META-INF/container.xml"), kContainer},
-                    {QStringLiteral("OPS/book.opf"), package({}, QString())}})
-        << QStringLiteral("нет списка глав");
+    QTest::newRow("no package") << makeZip({{QStringLiteral("mimetype"), "application/epub+zip"},
+                                            {QStringLiteral("c.xhtml"), chapter}})
+                                << QStringLiteral("нет описания содержимого");
+    QTest::newRow("empty spine") << makeZip(
+                                        {{QStringLiteral("META-INF/container.xml"), kContainer},
+                                         {QStringLiteral("OPS/book.opf"), package({}, QString())}})
+                                 << QStringLiteral("нет списка глав");
     QTest::newRow("broken package")
         << makeZip({{QStringLiteral("META-INF/container.xml"), kContainer},
                     {QStringLiteral("OPS/book.opf"), "<package><manifest>"}})
@@ -195,9 +196,9 @@ void EpubReaderTest::failures_data()
     QByteArray deep = "<html><body>";
     for (int i = 0; i < 200000; ++i)
         deep += "<div>";
-    QTest::newRow("deep nesting")
-        << epubBook({{QStringLiteral("c.xhtml"), deep + "<p>глубоко</p>"}})
-        << QStringLiteral("READ: глубоко");
+    QTest::newRow("deep nesting") << epubBook(
+                                         {{QStringLiteral("c.xhtml"), deep + "<p>глубоко</p>"}})
+                                  << QStringLiteral("READ: глубоко");
     QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY l0 \"ха\">";
     for (int i = 1; i <= 10; ++i)
         laughs += QStringLiteral("<!ENTITY l%1 \"&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;"
@@ -223,24 +224,24 @@ void EpubReaderTest::failures()
 
 void EpubReaderTest::fontObfuscationIsNoDrm()
 {
-    const QByteArray bytes = epubBook(
-        {{QStringLiteral("c.xhtml"), xhtml(QStringLiteral("<p>Текст.</p>"))}}, {},
-        {{QStringLiteral("META-INF/encryption.xml"),
-          "<encryption xmlns:enc=\"http://www.w3.org/2001/04/xmlenc#\"><enc:EncryptedData>"
-          "<enc:EncryptionMethod Algorithm=\"http://www.idpf.org/2008/embedding\"/>"
-          "<enc:CipherData><enc:CipherReference URI=\"OEBPS/font.otf\"/></enc:CipherData>"
-          "</enc:EncryptedData></encryption>"}});
+    const QByteArray bytes =
+        epubBook({{QStringLiteral("c.xhtml"), xhtml(QStringLiteral("<p>Текст.</p>"))}}, {},
+                 {{QStringLiteral("META-INF/encryption.xml"),
+                   "<encryption xmlns:enc=\"http://www.w3.org/2001/04/xmlenc#\"><enc:EncryptedData>"
+                   "<enc:EncryptionMethod Algorithm=\"http://www.idpf.org/2008/embedding\"/>"
+                   "<enc:CipherData><enc:CipherReference URI=\"OEBPS/font.otf\"/></enc:CipherData>"
+                   "</enc:EncryptedData></encryption>"}});
     QCOMPARE(readError(bytes), QStringLiteral("READ: Текст."));
 }
 
 void EpubReaderTest::packageFoundWithoutContainer()
 {
-    const QByteArray bytes = makeZip(
-        {{QStringLiteral("mimetype"), "application/epub+zip"},
-         {QStringLiteral("OPS/book.opf"),
-          package({{QStringLiteral("a"), QStringLiteral("a.xhtml")}},
-                  QStringLiteral("<itemref idref=\"a\"/>"))},
-         {QStringLiteral("OPS/a.xhtml"), xhtml(QStringLiteral("<p>Найдено.</p>"))}});
+    const QByteArray bytes =
+        makeZip({{QStringLiteral("mimetype"), "application/epub+zip"},
+                 {QStringLiteral("OPS/book.opf"),
+                  package({{QStringLiteral("a"), QStringLiteral("a.xhtml")}},
+                          QStringLiteral("<itemref idref=\"a\"/>"))},
+                 {QStringLiteral("OPS/a.xhtml"), xhtml(QStringLiteral("<p>Найдено.</p>"))}});
     QCOMPARE(readError(bytes), QStringLiteral("READ: Найдено."));
 }
 

@@ -64,32 +64,37 @@ void Fb2ReaderTest::paragraphs_data()
         << QStringLiteral("<body name=\"notes\"><title><p>Примечания</p></title>"
                           "<section id=\"n1\"><title><p>1</p></title><p>Сноска.</p></section>"
                           "</body>")
-        << QStringList{QStringLiteral("Автор"),          QStringLiteral("Название книги"),
-                       QStringLiteral("Эпиграф к книге."), QStringLiteral("Мудрец"),
-                       QStringLiteral("Глава первая"),   QStringLiteral("Он сказал громко, и ушёл."),
-                       QStringLiteral("* * *"),          QStringLiteral("Стихи"),
-                       QStringLiteral("Строка одна,"),   QStringLiteral("строка вторая."),
-                       QStringLiteral("Поэт"),           QStringLiteral("Цитата."),
-                       QStringLiteral("Картинка пропущена."), QStringLiteral("Примечания"),
-                       QStringLiteral("1"),              QStringLiteral("Сноска.")};
+        << QStringList{QStringLiteral("Автор"),
+                       QStringLiteral("Название книги"),
+                       QStringLiteral("Эпиграф к книге."),
+                       QStringLiteral("Мудрец"),
+                       QStringLiteral("Глава первая"),
+                       QStringLiteral("Он сказал громко, и ушёл."),
+                       QStringLiteral("* * *"),
+                       QStringLiteral("Стихи"),
+                       QStringLiteral("Строка одна,"),
+                       QStringLiteral("строка вторая."),
+                       QStringLiteral("Поэт"),
+                       QStringLiteral("Цитата."),
+                       QStringLiteral("Картинка пропущена."),
+                       QStringLiteral("Примечания"),
+                       QStringLiteral("1"),
+                       QStringLiteral("Сноска.")};
     QTest::newRow("links: note marks go, other text stays")
         << QStringLiteral("<p>Слово<a l:href=\"#n2\">2</a> и <a l:href=\"#c3\">глава 3</a>, "
                           "<a l:href=\"https://example.org\">сайт</a><sup><a l:href=\"#n3\">"
                           "{3}</a></sup>.</p>")
-        << QString()
-        << QStringList{QStringLiteral("Слово и глава 3, сайт.")};
+        << QString() << QStringList{QStringLiteral("Слово и глава 3, сайт.")};
     QTest::newRow("spaces fold, soft hyphens go, nested sections")
         << QStringLiteral("<section><section><p>  много\n\t пробелов   и пере\u00ADнос </p>"
                           "</section></section><p>   </p><p>&lt;тег&gt; &amp; &#1046;</p>")
         << QString()
-        << QStringList{QStringLiteral("много пробелов и перенос"),
-                       QStringLiteral("<тег> & Ж")};
+        << QStringList{QStringLiteral("много пробелов и перенос"), QStringLiteral("<тег> & Ж")};
     QTest::newRow("table cells are paragraphs")
         << QStringLiteral("<table><tr><th>Имя</th><td>Значение</td></tr></table>") << QString()
         << QStringList{QStringLiteral("Имя"), QStringLiteral("Значение")};
     QTest::newRow("second unnamed body counts as notes")
-        << QStringLiteral("<p>Текст.</p>")
-        << QStringLiteral("<body><p>Комментарий.</p></body>")
+        << QStringLiteral("<p>Текст.</p>") << QStringLiteral("<body><p>Комментарий.</p></body>")
         << QStringList{QStringLiteral("Текст."), QStringLiteral("Комментарий.")};
 }
 
@@ -138,9 +143,10 @@ void Fb2ReaderTest::failures_data()
     QTest::addColumn<QString>("reason");
 
     const QByteArray book = fb2Book(QStringLiteral("<p>Текст книги.</p>"));
-    QTest::newRow("truncated") << book.first(book.indexOf("Текст") + 4) << QStringLiteral("обрезан");
-    QTest::newRow("not FictionBook") << QByteArray("<html><body><p>x</p></body></html>")
-                                     << QStringLiteral("это не книга FB2");
+    QTest::newRow("truncated") << book.first(book.indexOf("Текст") + 4)
+                               << QStringLiteral("обрезан");
+    QTest::newRow("not FictionBook")
+        << QByteArray("<html><body><p>x</p></body></html>") << QStringLiteral("это не книга FB2");
     QTest::newRow("not XML") << QByteArray("PK\x03\x04 zip, not xml") << QStringLiteral("разметка");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("это не книга FB2");
     QTest::newRow("no text") << fb2Book(QStringLiteral("<section><p> </p></section>"))
@@ -184,7 +190,8 @@ void Fb2ReaderTest::hostileInputEndsQuickly_data()
         deepInline += "<emphasis>";
     QTest::newRow("deep inline nesting") << deepInline << QStringLiteral("слишком глубоко");
 
-    QByteArray deepLink = "<FictionBook xmlns:l=\"http://www.w3.org/1999/xlink\"><body><p><a l:href=\"#x\">";
+    QByteArray deepLink =
+        "<FictionBook xmlns:l=\"http://www.w3.org/1999/xlink\"><body><p><a l:href=\"#x\">";
     for (int i = 0; i < 100000; ++i)
         deepLink += "<emphasis>";
     QTest::newRow("deep nesting inside a link") << deepLink << QStringLiteral("слишком глубоко");
@@ -218,8 +225,10 @@ void Fb2ReaderTest::externalEntitiesAreNotRead()
 
 void Fb2ReaderTest::cancelAndTimeLimit()
 {
-    const QByteArray book = fb2Book(zl::test::russianParagraphs(200000).join(
-        QStringLiteral("</p><p>")).prepend(QStringLiteral("<p>")).append(QStringLiteral("</p>")));
+    const QByteArray book = fb2Book(zl::test::russianParagraphs(200000)
+                                        .join(QStringLiteral("</p><p>"))
+                                        .prepend(QStringLiteral("<p>"))
+                                        .append(QStringLiteral("</p>")));
     std::atomic_bool cancel = true;
     BookControl control;
     control.cancel = &cancel;
@@ -235,11 +244,15 @@ void Fb2ReaderTest::cancelAndTimeLimit()
 
 void Fb2ReaderTest::progressIsReported()
 {
-    const QByteArray book = fb2Book(zl::test::russianParagraphs(4'000'000).join(
-        QStringLiteral("</p><p>")).prepend(QStringLiteral("<p>")).append(QStringLiteral("</p>")));
+    const QByteArray book = fb2Book(zl::test::russianParagraphs(4'000'000)
+                                        .join(QStringLiteral("</p><p>"))
+                                        .prepend(QStringLiteral("<p>"))
+                                        .append(QStringLiteral("</p>")));
     QList<int> reported;
     BookControl control;
-    control.progress = [&reported](int percent) { reported << percent; };
+    control.progress = [&reported](int percent) {
+        reported << percent;
+    };
     QVERIFY(Fb2Reader::read(book, control, nullptr));
     QVERIFY(!reported.isEmpty());
     QCOMPARE(reported.front(), 0);

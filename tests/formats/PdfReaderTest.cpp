@@ -109,14 +109,14 @@ void PdfReaderTest::paragraphs_data()
                             line(QStringLiteral("вот."), 60, 160, 100)}};
     QTest::newRow("hyphens removed")
         << hyphenated << true
-        << QStringList{QStringLiteral("Слово переносится, Москва- Река, мягкий знак и тире - вот.")};
+        << QStringList{
+               QStringLiteral("Слово переносится, Москва- Река, мягкий знак и тире - вот.")};
     QTest::newRow("hyphens kept")
         << hyphenated << false
         << QStringList{
                QStringLiteral("Слово пере- носится, Москва- Река, мягкий знак и тире - вот.")};
     QTest::newRow("ligatures are not touched here, blank lines are")
-        << Pages{{line(QStringLiteral("  "), 60, 100), line(QStringLiteral("Текст"), 60, 115)},
-                 {}}
+        << Pages{{line(QStringLiteral("  "), 60, 100), line(QStringLiteral("Текст"), 60, 115)}, {}}
         << false << QStringList{QStringLiteral("Текст")};
 }
 
@@ -152,10 +152,11 @@ void PdfReaderTest::hyphensFollowTheOption()
         const std::optional<QStringList> paragraphs = PdfReader::read(pdf, control, &error);
         QVERIFY2(paragraphs, qPrintable(error));
         const QString start = QStringLiteral("Длинная первая строка этого абзаца, где слово ");
-        QCOMPARE(*paragraphs,
-                 QStringList{start + (remove ? QStringLiteral("переносится дальше, а эфfi лигатура.")
-                                             : QStringLiteral("пере- носится дальше, а эфfi "
-                                                              "лигатура."))});
+        QCOMPARE(
+            *paragraphs,
+            QStringList{start + (remove ? QStringLiteral("переносится дальше, а эфfi лигатура.")
+                                        : QStringLiteral("пере- носится дальше, а эфfi "
+                                                         "лигатура."))});
     }
 }
 
@@ -168,19 +169,19 @@ void PdfReaderTest::failures_data()
     const QByteArray pages = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
     const QByteArray catalog = "<< /Type /Catalog /Pages 2 0 R >>";
     const QByteArray key32 = "<" + QByteArray(64, 'A') + ">";
-    QTest::newRow("password")
-        << rawPdf({catalog, pages, page,
-                   "<< /Filter /Standard /V 1 /R 2 /O " + key32 + " /U " + key32 + " /P -4 >>"},
-                  "/Encrypt 4 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> "
-                  "<0123456789ABCDEF0123456789ABCDEF>]")
-        << QStringLiteral("защищён паролем");
-    QTest::newRow("no text layer") << rawPdf({catalog, pages, page}, {})
-                                   << QStringLiteral("нет текстового слоя");
+    QTest::newRow("password") << rawPdf({catalog, pages, page,
+                                         "<< /Filter /Standard /V 1 /R 2 /O " + key32 + " /U " +
+                                             key32 + " /P -4 >>"},
+                                        "/Encrypt 4 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> "
+                                        "<0123456789ABCDEF0123456789ABCDEF>]")
+                              << QStringLiteral("защищён паролем");
+    QTest::newRow("no text layer")
+        << rawPdf({catalog, pages, page}, {}) << QStringLiteral("нет текстового слоя");
     QTest::newRow("page tree loop")
         << rawPdf({catalog, "<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 2 >>", page}, {})
         << QStringLiteral("PDF-файл");
-    QTest::newRow("garbage after the header") << QByteArray("%PDF-1.4\n\x01\x02 garbage")
-                                              << QStringLiteral("повреждён");
+    QTest::newRow("garbage after the header")
+        << QByteArray("%PDF-1.4\n\x01\x02 garbage") << QStringLiteral("повреждён");
     const QByteArray real = zl::test::pdfBook({{{QStringLiteral("Текст"), QPointF(60, 100)}}});
     QTest::newRow("truncated") << real.first(real.size() / 2) << QStringLiteral("");
     QTest::newRow("not a PDF") << QByteArray("plain text") << QStringLiteral("это не PDF-файл");
@@ -202,7 +203,8 @@ void PdfReaderTest::failures()
 
 void PdfReaderTest::cancel()
 {
-    const QByteArray pdf = zl::test::pdfBook(zl::test::bookPages(zl::test::russianParagraphs(8000)));
+    const QByteArray pdf =
+        zl::test::pdfBook(zl::test::bookPages(zl::test::russianParagraphs(8000)));
     std::atomic_bool cancel = false;
     BookControl control;
     control.cancel = &cancel;

@@ -24,10 +24,9 @@ private Q_SLOTS:
 void ZipArchiveTest::readsEntries()
 {
     const QByteArray big(300000, 'x');
-    const QByteArray bytes =
-        makeZip({{QStringLiteral("a.txt"), "первый"},
-                 {QStringLiteral("Папка/Б.fb2"), big},
-                 {QStringLiteral("win\\path.txt"), "backslash"}});
+    const QByteArray bytes = makeZip({{QStringLiteral("a.txt"), "первый"},
+                                      {QStringLiteral("Папка/Б.fb2"), big},
+                                      {QStringLiteral("win\\path.txt"), "backslash"}});
     QString error;
     std::unique_ptr<ZipArchive> archive = ZipArchive::open(bytes, &error);
     QVERIFY2(archive, qPrintable(error));
@@ -62,12 +61,12 @@ void ZipArchiveTest::caps_data()
     QTest::addColumn<bool>("readable");
 
     const QByteArray zeros(8 * 1024 * 1024, '\0');
-    QTest::newRow("highly packed over the free size") << zeros << qint64(64 << 20)
-                                                      << qint64(4 << 20) << false;
-    QTest::newRow("highly packed under the free size") << zeros << qint64(64 << 20)
-                                                       << qint64(16 << 20) << true;
-    QTest::newRow("over the entry cap") << QByteArray(2 << 20, 'a') << qint64(1 << 20)
-                                        << qint64(16 << 20) << false;
+    QTest::newRow("highly packed over the free size")
+        << zeros << qint64(64 << 20) << qint64(4 << 20) << false;
+    QTest::newRow("highly packed under the free size")
+        << zeros << qint64(64 << 20) << qint64(16 << 20) << true;
+    QTest::newRow("over the entry cap")
+        << QByteArray(2 << 20, 'a') << qint64(1 << 20) << qint64(16 << 20) << false;
 }
 
 void ZipArchiveTest::caps()

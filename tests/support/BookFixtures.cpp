@@ -9,9 +9,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include <zip.h>
-
 #include <cstdint>
+#include <zip.h>
 
 namespace zl::test {
 
@@ -20,8 +19,8 @@ QByteArray makeZip(const ZipEntries& entries, bool store)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("book.zip"));
     int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE,
-                              &error);
+    zip_t* archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return {};
     for (const auto& [name, bytes] : entries) {
@@ -46,16 +45,16 @@ QByteArray makeZip(const ZipEntries& entries, bool store)
 
 QByteArray fb2Book(const QString& body, const QString& extra)
 {
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-               "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
-               "xmlns:l=\"http://www.w3.org/1999/xlink\">\n"
-               "<description><title-info><genre>prose</genre><author><first-name>Имя"
-               "</first-name></author><book-title>Описание</book-title><lang>ru</lang>"
-               "</title-info></description>\n"
-               "<body>%1</body>%2\n"
-               "<binary id=\"cover.jpg\" content-type=\"image/jpeg\">/9j/4AAQSkZJRgABAQ==</binary>\n"
-               "</FictionBook>\n")
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                          "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
+                          "xmlns:l=\"http://www.w3.org/1999/xlink\">\n"
+                          "<description><title-info><genre>prose</genre><author><first-name>Имя"
+                          "</first-name></author><book-title>Описание</book-title><lang>ru</lang>"
+                          "</title-info></description>\n"
+                          "<body>%1</body>%2\n"
+                          "<binary id=\"cover.jpg\" "
+                          "content-type=\"image/jpeg\">/9j/4AAQSkZJRgABAQ==</binary>\n"
+                          "</FictionBook>\n")
         .arg(body, extra)
         .toUtf8();
 }

@@ -1,10 +1,10 @@
 // Tests of books in the main window: the open dialog's filter, books loaded as paragraphs,
 // files dropped on the window and the program's file argument.
+#include "BookFixtures.h"
 #include "FileDrop.h"
 #include "ReadingEngine.h"
 #include "TForm1.h"
 #include "TestWindows.h"
-#include "BookFixtures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,7 +121,8 @@ void TestBookSources::pdfHyphensFollowTheOption_data()
 {
     QTest::addColumn<bool>("delMin");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Убирать переносы on") << true << QStringLiteral("Длинная строка, где слово переносится.");
+    QTest::newRow("Убирать переносы on")
+        << true << QStringLiteral("Длинная строка, где слово переносится.");
     QTest::newRow("off") << false << QStringLiteral("Длинная строка, где слово пере- носится.");
 }
 
@@ -132,9 +133,9 @@ void TestBookSources::pdfHyphensFollowTheOption()
     TestWindows w;
     TForm1& f = w.form1();
     f.MnDelMin->setChecked(delMin);
-    const QByteArray pdf = zl::test::pdfBook({{{QStringLiteral("Длинная строка, где слово пере-"),
-                                               QPointF(80, 100)},
-                                              {QStringLiteral("носится."), QPointF(60, 115)}}});
+    const QByteArray pdf =
+        zl::test::pdfBook({{{QStringLiteral("Длинная строка, где слово пере-"), QPointF(80, 100)},
+                            {QStringLiteral("носится."), QPointF(60, 115)}}});
     w.dialogs.openAnswers.enqueue(writeFile(w.workDir() + QStringLiteral("/a.pdf"), pdf));
     f.MnLoadFromFile->trigger();
     QCOMPARE(w.dialogs.messages, QStringList());
@@ -218,11 +219,11 @@ void TestBookSources::argumentFile_data()
     QTest::newRow("none") << QStringList{program} << QString();
     QTest::newRow("path") << QStringList{program, QStringLiteral("/книги/a.fb2")}
                           << QStringLiteral("/книги/a.fb2");
-    QTest::newRow("relative path") << QStringList{program, QStringLiteral("a.epub")}
-                                   << QStringLiteral("a.epub");
-    QTest::newRow("file URL")
-        << QStringList{program, QStringLiteral("file:///tmp/%D0%BA%20%D0%BD.pdf")}
-        << QStringLiteral("/tmp/к н.pdf");
+    QTest::newRow("relative path")
+        << QStringList{program, QStringLiteral("a.epub")} << QStringLiteral("a.epub");
+    QTest::newRow("file URL") << QStringList{program,
+                                             QStringLiteral("file:///tmp/%D0%BA%20%D0%BD.pdf")}
+                              << QStringLiteral("/tmp/к н.pdf");
     QTest::newRow("two") << QStringList{program, QStringLiteral("a"), QStringLiteral("b")}
                          << QString();
 }
@@ -238,8 +239,9 @@ void TestBookSources::unreadableArgumentGetsTheReadMessage_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing document") << QStringLiteral("missing.doc")
-                                      << QStringLiteral("Не удалось прочитать файл: файл не найден");
+    QTest::newRow("missing document")
+        << QStringLiteral("missing.doc")
+        << QStringLiteral("Не удалось прочитать файл: файл не найден");
     QTest::newRow("folder") << QStringLiteral(".")
                             << QStringLiteral("Не удалось прочитать файл: это папка, а не файл");
     QTest::newRow("option-like") << QStringLiteral("--help")
