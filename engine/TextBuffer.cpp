@@ -43,8 +43,13 @@ int TextBuffer::indexOfSpace() const
     const bool hinted = m_hintFrom >= m_start && m_hintFrom < m_hintTo;
     const qsizetype before = hinted ? m_hintFrom : end;
     qsizetype found = text.sliced(m_start, before - m_start).indexOf(u' ');
-    if (found >= 0)
+    if (found >= 0) {
+        if (!hinted) {
+            m_hintFrom = m_start;
+            m_hintTo = m_start + found;
+        }
         return int(found);
+    }
     const qsizetype resume = hinted ? m_hintTo : end;
     found = text.sliced(resume).indexOf(u' ');
     m_hintFrom = m_start;
