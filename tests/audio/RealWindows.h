@@ -19,7 +19,12 @@ struct RealWindows {
     explicit RealWindows(const QString& folder) : previous(QDir::currentPath())
     {
         QDir::setCurrent(folder);
-        form1 = std::make_unique<TForm1>(FormServices{&dialogs, &clock, &converter, &player});
+        FormServices services;
+        services.dialogs = &dialogs;
+        services.clock = &clock;
+        services.converter = &converter;
+        services.player = &player;
+        form1 = std::make_unique<TForm1>(services);
         form1->show();
         form2 = std::make_unique<TForm2>(form1.get());
         form1->RestoreSession();
