@@ -338,7 +338,7 @@ public:
         flushBytes();
         flushRun();
         if (!pendingBreak_)
-            cursor_.setBlockFormat(blockFormat(tailAlignment_));
+            setAlignment(tailAlignment_);
         cursor_.endEditBlock();
     }
 
@@ -391,6 +391,11 @@ private:
                     --skipTokens_;
                     break;
                 }
+                if (state().destination == Destination::Text && !currentCodePage().multiByte()) {
+                    --p_;
+                    textRun();
+                    break;
+                }
                 textByte(static_cast<unsigned char>(c));
                 break;
             }
@@ -410,6 +415,13 @@ private:
         if (c != '\'')
             flushBytes();
         if (c == '\'') {
+            if (p_ + 1 < end_ && hexValue(p_[0]) >= 0 && hexValue(p_[1]) >= 0 && !skippingDeep() &&
+                skipTokens_ == 0 && state().destination == Destination::Text &&
+                !currentCodePage().multiByte()) {
+                p_ -= 2;
+                textRun();
+                return true;
+            }
             int value = 0;
             int digits = 0;
             while (digits < 2 && p_ < end_ && hexValue(*p_) >= 0) {
@@ -757,6 +769,55 @@ private:
         character(page.map(b));
     }
 
+    // Text bytes of a single-byte code page, raw or as \'hh, up to the next group or control
+    // word: mapped straight into the run. Stops before a malformed \'h for the token path.
+    void textRun()
+    {
+        const char* stop = p_;
+        while (stop < end_ && *stop != '{' && *stop != '}' &&
+               !(*stop == '\\' && !(stop + 1 < end_ && stop[1] == '\''))) {
+            stop += *stop == '\\' ? 2 : 1;
+        }
+        stop = std::min(stop, end_);
+        const CodePage& page = currentCodePage();
+        const qsizetype before = run_.size();
+        // Every character takes at least one byte, so the run cannot outgrow this.
+        run_.resize(before + (stop - p_));
+        QChar* out = run_.data() + before;
+        QChar* const first = out;
+        while (p_ < stop) {
+            unsigned char b = static_cast<unsigned char>(*p_);
+            if (b == '\\') {
+                const int high = p_ + 2 < end_ ? hexValue(p_[2]) : -1;
+                const int low = p_ + 3 < end_ ? hexValue(p_[3]) : -1;
+                if (high < 0 || low < 0)
+                    break;
+                b = static_cast<unsigned char>(high * 16 + low);
+                p_ += 4;
+            } else {
+                ++p_;
+            }
+            if (b >= 0x20 || b == '\t')
+                *out++ = QChar(page.map(b));
+        }
+        const qsizetype added = out - first;
+        run_.resize(before + added);
+        if (added == 0)
+            return;
+        if (charDirty_) {
+            // The new characters wait while the run before them is written in its format.
+            const QString text = run_.sliced(before);
+            run_.truncate(before);
+            updateFormat();
+            run_ += text;
+        }
+        if (pendingBreak_) {
+            cursor_.insertBlock(QTextBlockFormat(), runFormat_);
+            pendingBreak_ = false;
+        }
+        tailAlignment_ = state().alignment;
+    }
+
     void unicode(int parameter)
     {
         flushBytes();
@@ -794,7 +855,7 @@ private:
         flushRun();
         if (pendingBreak_)
             cursor_.insertBlock(QTextBlockFormat(), runFormat_);
-        cursor_.setBlockFormat(blockFormat(state().alignment));
+        setAlignment(state().alignment);
         pendingBreak_ = true;
     }
 
@@ -860,12 +921,14 @@ private:
         return colors_[static_cast<size_t>(index)];
     }
 
-    static QTextBlockFormat blockFormat(Qt::Alignment alignment)
+    // Every block starts with the default format, which is left-aligned.
+    void setAlignment(Qt::Alignment alignment)
     {
+        if (alignment == Qt::AlignLeft)
+            return;
         QTextBlockFormat format;
-        if (alignment != Qt::AlignLeft)
-            format.setAlignment(alignment);
-        return format;
+        format.setAlignment(alignment);
+        cursor_.setBlockFormat(format);
     }
 
     // The code page of text bytes: the current font's, else the document's. Cached until the

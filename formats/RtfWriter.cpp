@@ -1,4 +1,5 @@
-// RtfWriter: font and colour tables, then one \pard paragraph per block and one group per run.
+// RtfWriter: font and colour tables, then the paragraphs: 8-bit Windows-1251 text, a \pard where
+// the alignment changes, a group per run of a format other than the default.
 #include "RtfWriter.h"
 
 #include <QColor>
@@ -15,10 +16,10 @@ namespace zl {
 
 namespace {
 
-// Unicode to Windows-1251 bytes; 0 where the character has none.
+// Unicode to Windows-1251 bytes: one lookup per character; 0 where the character has none.
 class Cp1251Table {
 public:
-    Cp1251Table()
+    Cp1251Table() : bytes_(0x10000, 0)
     {
         QByteArray all(128, '\0');
         for (int b = 0; b < 128; ++b)
@@ -32,34 +33,20 @@ public:
             // 0x98 is unassigned; it decodes to a C1 control and must not be written for one.
             if (ch >= 0x80 && ch < 0xA0)
                 continue;
-            entries_.push_back({ch, static_cast<unsigned char>(0x80 + b)});
+            bytes_[ch] = static_cast<unsigned char>(0x80 + b);
         }
     }
 
-    unsigned char byteFor(char16_t ch) const
-    {
-        for (const Entry& e : entries_) {
-            if (e.ch == ch)
-                return e.byte;
-        }
-        return 0;
-    }
+    unsigned char byteFor(char16_t ch) const { return bytes_[ch]; }
 
 private:
-    struct Entry {
-        char16_t ch;
-        unsigned char byte;
-    };
-    std::vector<Entry> entries_;
+    std::vector<unsigned char> bytes_;
 };
 
-unsigned char cp1251Byte(char16_t ch)
+const Cp1251Table& cp1251()
 {
-    // Cyrillic letters are the common case: а..я and А..Я sit at 0xC0..0xFF in order.
-    if (ch >= u'А' && ch <= u'я')
-        return static_cast<unsigned char>(0xC0 + (ch - u'А'));
     static const Cp1251Table table;
-    return table.byteFor(ch);
+    return table;
 }
 
 class Writer {
@@ -139,24 +126,30 @@ private:
         return index;
     }
 
+    // Paragraph properties last until the next \pard, so one is written only where the
+    // alignment changes. Runs of the default format are written bare, all others in a group.
     void writeBlock(const QTextBlock& block, QByteArray& out)
     {
-        out += "\\pard";
         const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-        if (alignment & Qt::AlignHCenter)
-            out += "\\qc";
-        else if (alignment & Qt::AlignJustify)
-            out += "\\qj";
-        else if (alignment & (Qt::AlignRight))
-            out += "\\qr";
-        out += ' ';
+        const QByteArray paragraph = alignment & Qt::AlignHCenter   ? "\\qc"
+                                     : alignment & Qt::AlignJustify ? "\\qj"
+                                     : alignment & Qt::AlignRight   ? "\\qr"
+                                                                    : "";
+        if (paragraph != paragraph_) {
+            out += "\\pard" + paragraph + ' ';
+            paragraph_ = paragraph;
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            out += '{';
             const qsizetype start = out.size();
+            out += '{';
             writeFormat(fragment.charFormat(), out);
-            if (out.size() != start)
-                out += ' '; // ends the last control word
+            if (out.size() == start + 1) {
+                out.chop(1);
+                writeText(fragment.text(), out);
+                continue;
+            }
+            out += ' '; // ends the last control word
             writeText(fragment.text(), out);
             out += '}';
         }
@@ -187,18 +180,20 @@ private:
             out += "\\highlight" + QByteArray::number(colorIndex(format.background().color()));
     }
 
+    // Characters of Windows-1251 as their bytes (the document's code page), others as \\uN.
     static void writeText(QStringView text, QByteArray& out)
     {
-        static constexpr char hex[] = "0123456789abcdef";
+        const Cp1251Table& table = cp1251();
+        out.reserve(out.size() + text.size() + 16);
         for (const QChar qc : text) {
             const char16_t ch = qc.unicode();
-            switch (ch) {
-            case u'\\':
-            case u'{':
-            case u'}':
-                out += '\\';
+            if (ch >= 0x20 && ch < 0x7F) {
+                if (ch == u'\\' || ch == u'{' || ch == u'}')
+                    out += '\\';
                 out += static_cast<char>(ch);
                 continue;
+            }
+            switch (ch) {
             case u'\t':
                 out += "\\tab ";
                 continue;
@@ -217,17 +212,9 @@ private:
             default:
                 break;
             }
-            if (ch >= 0x20 && ch < 0x7F) {
-                out += static_cast<char>(ch);
+            if (const unsigned char b = table.byteFor(ch); b != 0) {
+                out += static_cast<char>(b);
                 continue;
-            }
-            if (ch >= 0x80) {
-                if (const unsigned char b = cp1251Byte(ch); b != 0) {
-                    out += "\\'";
-                    out += hex[b >> 4];
-                    out += hex[b & 0xF];
-                    continue;
-                }
             }
             out += "\\u" + QByteArray::number(static_cast<short>(ch)) + '?';
         }
@@ -240,6 +227,7 @@ private:
     QHash<QString, int> fontIndex_;
     std::vector<QColor> colors_;
     QHash<QRgb, int> colorIndex_;
+    QByteArray paragraph_; // the alignment words in force
     QByteArray out_;
 };
 

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 using zl::OfficeConverter;
@@ -111,9 +113,22 @@ void OfficeConverterTest::convertsRealDocuments()
 
 void OfficeConverterTest::readsBackOwnRtf()
 {
-    // What RtfWriter writes must be plain RTF to another reader too.
+    // What RtfWriter writes (8-bit Windows-1251 text, \\uN beyond it, bare and grouped runs,
+    // alignment that changes and stays) must read the same in another reader too.
     QTextDocument doc;
-    doc.setPlainText(QStringLiteral("Первая строка {скобки} \\ и €\nВторая: üλ"));
+    doc.setPlainText(QStringLiteral("Первая строка {скобки} \\ и €\nВторая: üλ 中 😀 «№»—ё\n"
+                                    "Latin text, 0123\nПоследняя"));
+    QTextCursor cursor(&doc);
+    cursor.setPosition(7);
+    cursor.setPosition(13, QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setForeground(QColor(200, 0, 0));
+    cursor.mergeCharFormat(bold);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    QTextCursor(doc.findBlockByNumber(1)).setBlockFormat(centred);
+    QTextCursor(doc.findBlockByNumber(2)).setBlockFormat(centred);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("own.rtf"));
     QVERIFY(writeFile(path, zl::RtfWriter::write(doc)));

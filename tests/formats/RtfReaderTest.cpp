@@ -109,6 +109,11 @@ void RtfReaderTest::text_data()
         << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0}") << one(u"Пр");
     QTest::newRow("shift_jis pairs")
         << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'83A.}") << one(u"あア.");
+    QTest::newRow("literal and hex bytes in one run")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\xf0\\'e8\r\n\x01\\'e2\xe5\\'f2\\b \\'21}")
+        << one(u"Привет!");
+    QTest::newRow("half hex escape ends a run")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \xcf\\'f0\\'e\\'e8\\'f}") << one(u"При");
     QTest::newRow("half hex escape dropped")
         << QByteArray("{\\rtf1 a\\'4gb\\'zz}") << one(u"agbzz");
 

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void roundTripKeepsTextParagraphsAndFormats();
     void roundTripOfPlainText_data();
     void roundTripOfPlainText();
+    void plainRussianTextTakesAByteACharacter();
     void roundTripOfManyFontsAndColours();
 };
 
@@ -49,10 +50,10 @@ void RtfWriterTest::escapes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("written");
 
-    QTest::newRow("cyrillic as hex")
-        << QStringLiteral("Привет, Ёж") << QByteArray("\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2, \\'a8\\'e6");
+    QTest::newRow("cyrillic as bytes")
+        << QStringLiteral("Привет, Ёж") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2, \xa8\xe6");
     QTest::newRow("1251 punctuation")
-        << QStringLiteral("«№»—€") << QByteArray("\\'ab\\'b9\\'bb\\'97\\'88");
+        << QStringLiteral("«№»—€") << QByteArray("\xab\xb9\xbb\x97\x88");
     QTest::newRow("outside 1251") << QStringLiteral("üλ中")
                                   << QByteArray("\\u252?\\u955?\\u20013?");
     QTest::newRow("surrogate pair") << QStringLiteral("😀") << QByteArray("\\u-10179?\\u-8704?");
@@ -75,7 +76,7 @@ void RtfWriterTest::escapes()
     QVERIFY2(rtf.contains(written), rtf.constData());
     QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251"));
     for (const char c : rtf)
-        QVERIFY2(static_cast<unsigned char>(c) < 0x80, "RTF must be 7-bit");
+        QVERIFY2(static_cast<unsigned char>(c) >= 0x20 || c == '\n', "control bytes are escaped");
 
     const auto back = parseRtf(rtf);
     QVERIFY(back);
@@ -174,6 +175,25 @@ void RtfWriterTest::roundTripOfPlainText()
     QCOMPARE(blockTexts(*back), blockTexts(doc));
     for (const auto& run : runs(*back))
         QVERIFY(run.format.properties().isEmpty());
+}
+
+void RtfWriterTest::plainRussianTextTakesAByteACharacter()
+{
+    // Long and short paragraphs of unformatted Russian text, all left-aligned: the file holds
+    // the text's bytes, a \\par a paragraph and the header, nothing per character or per run.
+    const QString longParagraph = QStringLiteral("Длинный абзац с ёлками. ").repeated(20);
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += (i % 3 == 0 ? longParagraph : QStringLiteral("Короткая строка %1").arg(i)) + u'\n';
+    QTextDocument doc;
+    doc.setPlainText(text);
+    const QByteArray rtf = RtfWriter::write(doc);
+    QVERIFY2(rtf.size() <= text.size() + doc.blockCount() * 5 + 200,
+             qPrintable(QString::number(rtf.size())));
+    QCOMPARE(rtf.count("\\pard"), 0);
+    const auto back = parseRtf(rtf);
+    QVERIFY(back);
+    QCOMPARE(back->toPlainText(), doc.toPlainText());
 }
 
 void RtfWriterTest::roundTripOfManyFontsAndColours()
