@@ -218,6 +218,105 @@ void BM_WriteRtf5Mb(benchmark::State& state)
 }
 BENCHMARK(BM_WriteRtf5Mb)->Unit(benchmark::kMillisecond);
 
+// "LastEdit" against plain text: the same 3 MB of Russian prose saved by RtfWriter, saved as the
+// writer did before (every Cyrillic letter as \'hh, a \pard and a group per paragraph), and
+// loaded as UTF-8 plain text, each until the document holds it.
+const QString& lastEditProse()
+{
+    static const QString text = russianProse(kTextBytes);
+    return text;
+}
+
+QByteArray hexEscapedLastEdit(const QString& text)
+{
+    QStringEncoder encoder("windows-1251");
+    const QByteArray bytes = encoder.encode(text);
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 "
+                     "Sans Serif;}}\n\\viewkind4\\uc1\n\\pard {";
+    rtf.reserve(bytes.size() * 4);
+    static constexpr char hex[] = "0123456789abcdef";
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == '\n') {
+            rtf += "}\\par\n\\pard {";
+        } else if (b >= 0x80) {
+            rtf += "\\'";
+            rtf += hex[b >> 4];
+            rtf += hex[b & 0xF];
+        } else {
+            rtf += ch;
+        }
+    }
+    rtf += "}\\par\n}\n";
+    return rtf;
+}
+
+void reportSize(benchmark::State& state, qsizetype bytes)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    state.counters["bytes_per_char"] =
+        static_cast<double>(bytes) / static_cast<double>(lastEditProse().size());
+}
+
+void BM_LastEdit3MbRtf(benchmark::State& state)
+{
+    ensureApplication();
+    static const QByteArray rtf = [] {
+        QTextDocument doc;
+        doc.setPlainText(lastEditProse());
+        return zl::RtfWriter::write(doc);
+    }();
+    for (auto _ : state) {
+        QTextDocument doc;
+        zl::loadRichOrPlain(rtf, doc);
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+    reportSize(state, rtf.size());
+}
+BENCHMARK(BM_LastEdit3MbRtf)->Unit(benchmark::kMillisecond);
+
+void BM_LastEdit3MbHexEscapedRtf(benchmark::State& state)
+{
+    ensureApplication();
+    static const QByteArray rtf = hexEscapedLastEdit(lastEditProse());
+    for (auto _ : state) {
+        QTextDocument doc;
+        zl::loadRichOrPlain(rtf, doc);
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+    reportSize(state, rtf.size());
+}
+BENCHMARK(BM_LastEdit3MbHexEscapedRtf)->Unit(benchmark::kMillisecond);
+
+void BM_LastEdit3MbAsPlainText(benchmark::State& state)
+{
+    ensureApplication();
+    static const QByteArray bytes = lastEditProse().toUtf8();
+    for (auto _ : state) {
+        QTextDocument doc;
+        zl::loadRichOrPlain(bytes, doc);
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+    reportSize(state, bytes.size());
+}
+BENCHMARK(BM_LastEdit3MbAsPlainText)->Unit(benchmark::kMillisecond);
+
+void BM_WriteLastEdit3Mb(benchmark::State& state)
+{
+    ensureApplication();
+    QTextDocument doc;
+    doc.setPlainText(lastEditProse());
+    qsizetype written = 0;
+    for (auto _ : state) {
+        const QByteArray out = zl::RtfWriter::write(doc);
+        written = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    reportSize(state, written);
+}
+BENCHMARK(BM_WriteLastEdit3Mb)->Unit(benchmark::kMillisecond);
+
 void readRtf(benchmark::State& state, const QByteArray& rtf)
 {
     ensureApplication();

@@ -102,9 +102,13 @@ QString TextFileLoader::extension(const QString& path)
 
 QString TextFileLoader::editorText(QString text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    text.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+    // Most texts hold neither; a scan costs far less than a replace pass over a large text.
+    if (text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    }
+    if (text.contains(QChar(u'\0')))
+        text.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
     if (text.endsWith(u'\n'))
         text.chop(1);
     return text;
