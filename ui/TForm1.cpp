@@ -245,8 +245,8 @@ QPalette controlPalette()
 
 } // namespace
 
-TForm1::TForm1(const FormServices& services, QWidget* parent)
-    : QMainWindow(parent), services_(services)
+TForm1::TForm1(const FormServices& services, const FormFolders& folders, QWidget* parent)
+    : QMainWindow(parent), services_(services), folders_(folders)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Зорколист 2.1"));
@@ -275,9 +275,10 @@ void TForm1::FormCreate()
     UpDown2->setIncrement(delayStep(UpDown2->position()));
     t1->setInterval(UpDown2->position());
 
-    MnHelp->setVisible(QFileInfo::exists(ReadmeName));
+    StartDir = folders_.state.isEmpty() ? QDir::currentPath() : folders_.state;
+    HelpDir = folders_.help.isEmpty() ? StartDir : folders_.help;
+    MnHelp->setVisible(QFileInfo::exists(QDir(HelpDir).filePath(ReadmeName)));
     TrackSelection = true;
-    StartDir = QDir::currentPath();
     CaptureSettings(DefaultSettings);
     LoadSettingsFile();
     CreateDisplayLines();

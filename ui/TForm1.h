@@ -44,10 +44,18 @@ struct FormServices {
     MusicPlayer* player = nullptr;
 };
 
+// The folders of the state files and of the help document; empty: the current directory at
+// start-up.
+struct FormFolders {
+    QString state;
+    QString help;
+};
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(const FormServices& services, QWidget* parent = nullptr);
+    explicit TForm1(const FormServices& services, const FormFolders& folders = {},
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The full-screen window, created after this one.
@@ -127,8 +135,10 @@ public:
     // A book still loading after this many milliseconds shows its progress.
     static constexpr qint64 BookProgressDelayMs = 400;
 
-    // Folders: where the program started (home of its state files) and of the last text file.
+    // Folders: home of the state files (where the program started, unless told otherwise), of
+    // the help document, and of the last text file.
     QString StartDir;
+    QString HelpDir;
     QString TextDir;
     // The font that restyling gives the editor's whole text.
     FontChoice EditorFont;
@@ -349,6 +359,7 @@ private:
     void fitFrame();
 
     FormServices services_;
+    FormFolders folders_;
     QSize pendingOuterSize_; // an outer size still to be set once the frame is known
     bool maximized_ = false;
     bool closing_ = false; // the shut-down has run; later close requests only accept

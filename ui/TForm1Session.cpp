@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -106,7 +107,7 @@ void TForm1::N5Click()
 // Without a help document nothing opens.
 void TForm1::ActHelpExecute()
 {
-    QFile file(StatePath(ReadmeName));
+    QFile file(QDir(HelpDir).filePath(ReadmeName));
     if (!file.open(QIODevice::ReadOnly))
         return;
     Form4 = new TForm4(this);
