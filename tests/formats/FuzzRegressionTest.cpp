@@ -1,7 +1,10 @@
 // Inputs that once broke the fuzz targets (fuzz/), checked with the same invariants.
+#include "EpubReader.h"
+#include "Fb2Reader.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
 #include "TextDecoder.h"
+#include "ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +47,8 @@ private Q_SLOTS:
     void decode();
     void rtf_data() { addInputs(QStringLiteral("*.rtf"), QStringLiteral("rtf")); }
     void rtf();
+    void books_data();
+    void books();
 };
 
 void FuzzRegressionTest::decode()
@@ -74,6 +79,48 @@ void FuzzRegressionTest::rtf()
     QTextDocument second;
     QVERIFY(zl::RtfReader::read(zl::RtfWriter::write(first), second));
     QCOMPARE(blockTexts(second), blockTexts(first));
+}
+
+void FuzzRegressionTest::books_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    const QDir found(QStringLiteral(ZL_TEST_DATA_DIR "/fuzz"));
+    const QDir seeds(QStringLiteral(ZL_TEST_DATA_DIR "/../../../fuzz/corpus/books"));
+    const std::pair<const QDir&, QString> sources[] = {{found, QStringLiteral("*.book")},
+                                                       {seeds, QStringLiteral("*")}};
+    for (const auto& [dir, pattern] : sources) {
+        for (const QString& name : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                QTest::newRow(qPrintable(name)) << file.readAll();
+        }
+    }
+}
+
+void FuzzRegressionTest::books()
+{
+    QFETCH(QByteArray, input);
+    // A reading fails with a reason or gives non-empty, single-line, trimmed paragraphs.
+    const auto verifyParagraphs = [](const QStringList& paragraphs) {
+        for (const QString& paragraph : paragraphs) {
+            QVERIFY(!paragraph.isEmpty());
+            QVERIFY(!paragraph.startsWith(u' ') && !paragraph.endsWith(u' '));
+            QVERIFY(!paragraph.contains(u'\n') && !paragraph.contains(u'\t'));
+        }
+    };
+    const auto verify = [&](const std::optional<QStringList>& paragraphs, const QString& error) {
+        QVERIFY(paragraphs || !error.isEmpty());
+        QVERIFY(!paragraphs || !paragraphs->isEmpty());
+        verifyParagraphs(paragraphs.value_or(QStringList()));
+    };
+    zl::BookControl control;
+    QString error;
+    verify(zl::Fb2Reader::read(input, control, &error), error);
+    verifyParagraphs(zl::EpubReader::readDocument(input));
+    if (zl::ZipArchive::looksLikeZip(input)) {
+        error.clear();
+        verify(zl::EpubReader::read(input, control, &error), error);
+    }
 }
 
 QTEST_MAIN(FuzzRegressionTest)
