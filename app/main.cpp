@@ -1,34 +1,107 @@
-// The program entry: creates the main window, then the full-screen window, and runs the loop.
+// The program entry: chooses the folders, yields to a program already running for them, creates
+// the main window, then the full-screen window, and runs the loop.
 #include "ApplicationSetup.h"
 #include "Clock.h"
 #include "FileDrop.h"
 #include "KeyDispatcher.h"
 #include "LoopPlayer.h"
 #include "OfficeConverter.h"
+#include "ProgramFolders.h"
 #include "QtDialogs.h"
+#include "SingleInstance.h"
 #include "TForm1.h"
 #include "TForm2.h"
+#include "TerminationSignals.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// The file named as the only argument ("Open with"), as an absolute path; empty when none. The
+// running program may have started in another folder.
+QString fileArgument()
+{
+    const QString file = zl::FileDrop::argumentFile(QCoreApplication::arguments());
+    return file.isEmpty() ? file : QFileInfo(file).absoluteFilePath();
+}
+
+// Brings the program's visible window (or its open dialog) to the front.
+void showRunningWindow(zl::TForm1& form1, zl::TForm2& form2)
+{
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = form2.isVisible() ? static_cast<QWidget*>(&form2) : &form1;
+    if (window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) |
+                               Qt::WindowActive);
+    window->raise();
+    window->activateWindow();
+}
+
+// Loads `path` into the editor once no dialog is open, as "Загрузить из файла" would.
+void openWhenFree(zl::TForm1& form1, const QString& path)
+{
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, &form1, [&form1, path] { openWhenFree(form1, path); });
+        return;
+    }
+    form1.OpenFile(path);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     zl::setUpApplication();
+    const QString file = fileArgument();
+    const zl::ProgramFolders folders = zl::ProgramFolders::choose(
+        QCoreApplication::applicationDirPath(), QStringLiteral(ZL_DATA_FROM_EXECUTABLE));
+
+    // Log-out and kill save the session as closing the window does, once the loop runs.
+    std::optional<zl::TerminationSignals> terminations(std::in_place);
+
+    // A second program for the same folder would overwrite the first one's files at exit.
+    zl::SingleInstance instance(folders.state);
+    if (!instance.isPrimary()) {
+        terminations.reset(); // a later start ends at once when told to
+        if (instance.handOver(file))
+            return 0;
+        std::fputs("Зорколист уже запущен, но не отвечает. The running Zorkolist does not "
+                   "answer.\n",
+                   stderr);
+        return 1;
+    }
+    if (!folders.portable)
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zorkolist")));
 
     zl::QtDialogs dialogs;
     zl::SteadyClock clock;
     zl::OfficeConverter converter;
     zl::LoopPlayer player;
-    zl::TForm1 form1({&dialogs, &clock, &converter, &player});
+    zl::TForm1 form1({&dialogs, &clock, &converter, &player}, {folders.state, folders.help});
     form1.show();
     zl::TForm2 form2(&form1);
     form1.RestoreSession();
     zl::KeyDispatcher keys(&form1);
     app.installEventFilter(&keys);
-    // A file named as the only argument ("Open with") loads once the loop runs.
-    if (const QString file = zl::FileDrop::argumentFile(QApplication::arguments()); !file.isEmpty())
-        QTimer::singleShot(0, &form1, [&form1, file] { form1.OpenFile(file); });
+
+    QObject::connect(&instance, &zl::SingleInstance::requested, &form1,
+                     [&form1, &form2](const QString& path) {
+                         showRunningWindow(form1, form2);
+                         if (!path.isEmpty())
+                             openWhenFree(form1, path);
+                     });
+    // The argument loads once the loop runs.
+    if (!file.isEmpty())
+        QTimer::singleShot(0, &form1, [&form1, file] { openWhenFree(form1, file); });
+    terminations->handleWith([&form1] { form1.ActClose->trigger(); });
     return QApplication::exec();
 }

@@ -22,6 +22,9 @@ packages=(
     pulseaudio pulseaudio-utils sox lame gstreamer1.0-tools
     # a display for running under a virtual screen
     xvfb xauth
+    # desktop integration and the Debian package: icons rendered from the SVG, the menu entry
+    # and metainfo checked, the package's dependencies computed from the program
+    librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the program in ./run, the working folder that keeps its state files.
+# Starts the program in ./run, the working folder that keeps its state files. The program in the
+# build tree runs portable (the file "portable" beside it), so it keeps them where it starts.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

@@ -13,6 +13,8 @@ namespace zl {
 void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("zorkolist"));
+    // Ties the windows to the menu entry, whose icon and name the desktop then shows.
+    QApplication::setDesktopFileName(QStringLiteral("ru.zorkolist.Zorkolist"));
     auto* qtTranslator = new QTranslator(qApp);
     if (qtTranslator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -1,0 +1,205 @@
+// Tests of the program as it is started: where it keeps its files, installed or portable; one
+// program per folder, a later start handing its file to the running one; a termination signal
+// shutting down as closing the window does.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 60000;
+
+// A fresh machine in a temporary folder: the program copied to bin/ (with the portable marker
+// or without it), the help document in share/zorkolist/, a home, a data home, a runtime folder
+// and a folder to start in.
+class Sandbox {
+public:
+    explicit Sandbox(bool portable)
+    {
+        for (const char* sub : {"bin", "share/zorkolist", "home", "data", "runtime", "start"})
+            QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner);
+        QFile::copy(QStringLiteral(ZL_PROGRAM), program());
+        QFile::copy(QStringLiteral(ZL_README), path("share/zorkolist/Readme.rtf"));
+        if (portable)
+            write("bin/portable", "");
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert(QStringLiteral("HOME"), path("home"));
+        env_.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
+        env_.insert(QStringLiteral("XDG_CONFIG_HOME"), path("home/.config"));
+        env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
+        env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    }
+
+    QString path(const char* relative) const
+    {
+        return QDir(dir_.path()).filePath(QString::fromUtf8(relative));
+    }
+    QString program() const { return path("bin/zorkolist"); }
+    void write(const char* relative, const QByteArray& bytes) const
+    {
+        QFile file(path(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Starts the program in `folder` with `arguments`; it runs until it ends or the test does.
+    QProcess* start(const QString& folder, const QStringList& arguments = {})
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env_);
+        process->setWorkingDirectory(folder);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(program(), arguments);
+        processes_.push_back(std::move(process));
+        return processes_.back().get();
+    }
+
+    // Waits until the program of `folder` listens and has handled what came before: a later
+    // start that only asks to show it is answered.
+    bool waitUntilAnswering(const QString& folder)
+    {
+        if (!QTest::qWaitFor([this] { return !sockets().isEmpty(); }, kStartTimeoutMs))
+            return false;
+        QProcess* later = start(folder);
+        return later->waitForFinished(kStartTimeoutMs) &&
+               later->exitStatus() == QProcess::NormalExit && later->exitCode() == 0;
+    }
+
+    // The sockets the running programs listen on.
+    QStringList sockets() const
+    {
+        return QDir(path("runtime"))
+            .entryList({QStringLiteral("zorkolist-*")}, QDir::System | QDir::Files)
+            .filter(QRegularExpression(QStringLiteral("^zorkolist-[0-9a-f]+$")));
+    }
+
+    ~Sandbox()
+    {
+        for (auto& process : processes_) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+private:
+    QTemporaryDir dir_;
+    QProcessEnvironment env_;
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Ends a program as the desktop does at log-out; it saves its files as on closing the window.
+bool terminate(QProcess* process)
+{
+    process->terminate();
+    return process->waitForFinished(60000) && process->exitStatus() == QProcess::NormalExit &&
+           process->exitCode() == 0;
+}
+
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void stateFilesLiveInTheChosenFolder_data();
+    void stateFilesLiveInTheChosenFolder();
+    void laterStartHandsOverItsFileAndEnds();
+    void lockOfAProgramThatDiedIsTakenOver();
+    void programsOfOtherFoldersRunSideBySide();
+};
+
+void TestProgram::stateFilesLiveInTheChosenFolder_data()
+{
+    QTest::addColumn<bool>("portable");
+    QTest::newRow("installed: the user's data folder") << false;
+    QTest::newRow("portable: the folder it starts in") << true;
+}
+
+void TestProgram::stateFilesLiveInTheChosenFolder()
+{
+    QFETCH(bool, portable);
+    Sandbox box(portable);
+    box.write("home/book.txt", "chosen from the file manager\n");
+    QProcess* program = box.start(box.path("start"), {box.path("home/book.txt")});
+    QVERIFY(box.waitUntilAnswering(box.path("start")));
+    QCOMPARE(box.sockets().size(), 1);
+    QVERIFY(terminate(program));
+
+    const QString state = portable ? box.path("start") : box.path("data/zorkolist");
+    const QString elsewhere = portable ? box.path("data/zorkolist") : box.path("start");
+    QCOMPARE(QFileInfo(QDir(state).filePath(QStringLiteral("ZLData"))).size(), 1912);
+    QVERIFY(fileBytes(QDir(state).filePath(QStringLiteral("LastEdit")))
+                .contains("chosen from the file manager"));
+    QVERIFY(!QFileInfo::exists(QDir(elsewhere).filePath(QStringLiteral("ZLData"))));
+    QVERIFY(!QFileInfo::exists(QDir(elsewhere).filePath(QStringLiteral("LastEdit"))));
+    QVERIFY(box.sockets().isEmpty());
+}
+
+void TestProgram::laterStartHandsOverItsFileAndEnds()
+{
+    Sandbox box(false);
+    box.write("home/second.txt", "handed over by a later start\n");
+    QProcess* first = box.start(box.path("start"));
+    // Without a file a later start only shows the running window.
+    QVERIFY(box.waitUntilAnswering(box.path("home")));
+    // A relative path is the later start's own: it starts in another folder.
+    QProcess* withFile = box.start(box.path("home"), {QStringLiteral("second.txt")});
+    QVERIFY(withFile->waitForFinished(kStartTimeoutMs));
+    QCOMPARE(withFile->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(withFile->exitCode(), 0);
+    QCOMPARE(first->state(), QProcess::Running);
+
+    QVERIFY(terminate(first));
+    QVERIFY(fileBytes(box.path("data/zorkolist/LastEdit")).contains("handed over by a later start"));
+}
+
+void TestProgram::lockOfAProgramThatDiedIsTakenOver()
+{
+    Sandbox box(false);
+    box.write("home/after.txt", "opened after a crash\n");
+    QProcess* crashed = box.start(box.path("start"));
+    QTRY_COMPARE_WITH_TIMEOUT(box.sockets().size(), 1, kStartTimeoutMs);
+    crashed->kill(); // its lock file and socket stay behind
+    QVERIFY(crashed->waitForFinished());
+
+    QProcess* next = box.start(box.path("start"), {box.path("home/after.txt")});
+    // It runs on instead of handing its file to nobody.
+    QVERIFY(!next->waitForFinished(3000));
+    QCOMPARE(next->state(), QProcess::Running);
+    QVERIFY(terminate(next));
+    QVERIFY(fileBytes(box.path("data/zorkolist/LastEdit")).contains("opened after a crash"));
+}
+
+void TestProgram::programsOfOtherFoldersRunSideBySide()
+{
+    // Two portable programs in two folders share the runtime folder, not their files.
+    Sandbox box(true);
+    QDir(box.path("start")).mkpath(QStringLiteral("other"));
+    QProcess* one = box.start(box.path("start"));
+    QTRY_COMPARE_WITH_TIMEOUT(box.sockets().size(), 1, kStartTimeoutMs);
+    QProcess* two = box.start(box.path("start/other"));
+    QTRY_COMPARE_WITH_TIMEOUT(box.sockets().size(), 2, kStartTimeoutMs);
+    QCOMPARE(one->state(), QProcess::Running);
+    QVERIFY(terminate(one));
+    QVERIFY(terminate(two));
+    QVERIFY(QFileInfo::exists(box.path("start/ZLData")));
+    QVERIFY(QFileInfo::exists(box.path("start/other/ZLData")));
+}
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_program.moc"
