@@ -10,22 +10,43 @@ bool isMarkupSpace(QChar c)
     return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f';
 }
 
+// Soft hyphens, zero-width spaces and byte-order marks go; NUL becomes U+FFFD.
+bool endsRun(QChar c)
+{
+    return isMarkupSpace(c) || c == QChar(0x00AD) || c == QChar(0x200B) || c == QChar(0xFEFF) ||
+           c == QChar(0);
+}
+
 } // namespace
 
 void ParagraphCollector::addText(QStringView text)
 {
-    current_.reserve(current_.size() + text.size());
-    for (const QChar c : text) {
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
         if (isMarkupSpace(c)) {
             pendingSpace_ = true;
+            ++i;
             continue;
         }
-        if (c == QChar(0x00AD) || c == QChar(0x200B) || c == QChar(0xFEFF))
-            continue;
+        qsizetype end = i + 1;
+        if (c != QChar(0)) {
+            if (endsRun(c)) {
+                ++i;
+                continue;
+            }
+            while (end < n && !endsRun(text[end]))
+                ++end;
+        }
         if (pendingSpace_ && !current_.isEmpty())
             current_ += u' ';
         pendingSpace_ = false;
-        current_ += c == QChar(0) ? QChar(QChar::ReplacementCharacter) : c;
+        if (c == QChar(0))
+            current_ += QChar(QChar::ReplacementCharacter);
+        else
+            current_.append(text.sliced(i, end - i));
+        i = end;
     }
 }
 
