@@ -325,6 +325,10 @@ private:
     // The status strip and its panels as the view menu's check marks say.
     void ShowStatusPanelsAsChecked();
     void setReadingTimers(bool on);
+    // The reading tick's due times: a grid of the delay from the moment t1 started on it.
+    void restartTickGrid();
+    // Moves the grid on for the tick now handled; returns the slots it missed by coming late.
+    qint64 advanceTickGrid();
     void RestartStream();
     void moveCaretUntracked(int offset);
     // The editor shown over the reading panel, at the window's width.
@@ -363,6 +367,9 @@ private:
     QSize pendingOuterSize_; // an outer size still to be set once the frame is known
     bool maximized_ = false;
     bool closing_ = false; // the shut-down has run; later close requests only accept
+    qint64 tickGridStart_ = 0; // clock time of slot 0 of the tick grid
+    qint64 ticksOnGrid_ = 0;   // the slot the last tick stood for
+    int tickDelay_ = 0;        // t1's delay while it runs a shortened interval back to the grid
     std::unique_ptr<EditorLines> editorLines_;
     std::unique_ptr<MenuOptions> menuOptions_;
     TForm2* Form2 = nullptr;

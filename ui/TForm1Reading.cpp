@@ -20,6 +20,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace zl {
 
 namespace {
@@ -48,8 +50,44 @@ bool TForm1::running() const
 
 void TForm1::setReadingTimers(bool on)
 {
+    if (on && !t1->isActive())
+        restartTickGrid();
     t1->setEnabled(on);
     T2->setEnabled(on);
+}
+
+void TForm1::restartTickGrid()
+{
+    if (tickDelay_ > 0) {
+        t1->setInterval(tickDelay_);
+        tickDelay_ = 0;
+    }
+    tickGridStart_ = services_.clock->nowMs();
+    ticksOnGrid_ = 0;
+}
+
+// A late timer runs its next interval from the late tick, so ticks late by more than a delay
+// would shift all later ones. Instead the tick takes the slot it falls in, the slots it missed
+// are only counted (never made up by a burst of chunks), and the timer waits for the next slot.
+qint64 TForm1::advanceTickGrid()
+{
+    const qint64 now = services_.clock->nowMs();
+    if (tickDelay_ > 0) {
+        // The shortened wait has ended on a slot; the delay runs from here again.
+        t1->setInterval(tickDelay_);
+        tickDelay_ = 0;
+    }
+    const int delay = t1->interval();
+    if (delay <= 0)
+        return 0;
+    const qint64 due = tickGridStart_ + (ticksOnGrid_ + 1) * delay;
+    const qint64 missed = std::max<qint64>(0, (now - due) / delay);
+    ticksOnGrid_ += 1 + missed;
+    if (missed > 0 && t1->isActive()) {
+        tickDelay_ = delay;
+        t1->start(int(tickGridStart_ + (ticksOnGrid_ + 1) * delay - now));
+    }
+    return missed;
 }
 
 void TForm1::SuspendReading()
@@ -108,6 +146,10 @@ void TForm1::BtStopClick()
 void TForm1::T1Timer()
 {
     ReadingState& s = Engine->state();
+    // Missed slots count against the pause of the chunk on screen, so every chunk still ends
+    // on its slot; then the tick does the work of its own slot.
+    if (const qint64 missed = advanceTickGrid(); missed > 0)
+        s.PauseTicks = int(std::max<qint64>(0, s.PauseTicks - missed));
     if (s.EndOfText) {
         ActBtStop->trigger();
         ClearDisplayLines();
@@ -160,7 +202,10 @@ void TForm1::Edit2Change()
 {
     const int delay = UpDown2->position();
     UpDown2->setIncrement(delayStep(delay));
+    tickDelay_ = 0;
     t1->setInterval(delay);
+    if (t1->isActive())
+        restartTickGrid(); // a running timer starts its new interval now
     ActBeginToCount->trigger();
 }
 

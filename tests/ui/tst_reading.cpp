@@ -113,6 +113,9 @@ private Q_SLOTS:
     void ticksFillTheVisibleWindow();
     void chunksStayForTheirPauseTicks_data();
     void chunksStayForTheirPauseTicks();
+    void lateTickShowsOneChunkAndWaitsForTheNextSlot();
+    void lateTickCountsMissedSlotsAgainstThePause_data();
+    void lateTickCountsMissedSlotsAgainstThePause();
     void endOfTextEmptiesTheRestThenStops();
     void restartAfterStopMidPassShowsTheRestThenTheFirstLine();
     void progressShowsTheShareOfLinesFetched();
@@ -407,6 +410,84 @@ void TestReading::chunksStayForTheirPauseTicks()
     QVERIFY(tickUntilShown(f, chunk));
     QCOMPARE(ticksKept(f), ticks);
     QCOMPARE(line1(f), QStringLiteral("гамма"));
+}
+
+void TestReading::lateTickShowsOneChunkAndWaitsForTheNextSlot()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    f.RichEdit1->setPlainText(kText); // lowercase words without punctuation: no pauses
+    f.UpDown3->setPosition(1);        // one word per chunk
+    f.BtStartClick();
+    const int delay = f.t1->interval();
+
+    w.clock.advance(delay); // slot 1, on time
+    f.T1Timer();
+    QCOMPARE(line1(f), QStringLiteral("слово000"));
+
+    // The tick of slot 2 comes in the middle of slot 4: one chunk, and the timer waits only
+    // for slot 5.
+    w.clock.advance(3 * delay + delay / 2);
+    f.T1Timer();
+    QCOMPARE(line1(f), QStringLiteral("слово001"));
+    QVERIFY(f.t1->isActive());
+    QCOMPARE(f.t1->interval(), delay - delay / 2);
+
+    // Slot 5: the full delay runs from here again.
+    w.clock.advance(delay - delay / 2);
+    f.T1Timer();
+    QCOMPARE(line1(f), QStringLiteral("слово002"));
+    QCOMPARE(f.t1->interval(), delay);
+    w.clock.advance(delay);
+    f.T1Timer();
+    QCOMPARE(line1(f), QStringLiteral("слово003"));
+    QCOMPARE(f.t1->interval(), delay);
+}
+
+void TestReading::lateTickCountsMissedSlotsAgainstThePause_data()
+{
+    QTest::addColumn<int>("missed");   // slots the tick after "бета." misses
+    QTest::addColumn<int>("nextSlot"); // slot of "гамма", counted from the slot of "бета."
+
+    // "бета." ends a sentence: it stays for three slots.
+    QTest::newRow("on time") << 0 << 3;
+    QTest::newRow("one slot missed") << 1 << 3;
+    QTest::newRow("two slots missed") << 2 << 3;
+    QTest::newRow("five slots missed") << 5 << 6;
+}
+
+void TestReading::lateTickCountsMissedSlotsAgainstThePause()
+{
+    QFETCH(int, missed);
+    QFETCH(int, nextSlot);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    f.RichEdit1->setPlainText(QStringLiteral("альфа бета. гамма ") +
+                              wordRun(QStringLiteral("ф"), 80));
+    f.UpDown3->setPosition(5);
+    f.BtStartClick();
+    const int delay = f.t1->interval();
+
+    int slot = 0;
+    while (line1(f) != QStringLiteral("бета.") && slot < 20) {
+        w.clock.advance(delay);
+        f.T1Timer();
+        ++slot;
+    }
+    QCOMPARE(line1(f), QStringLiteral("бета."));
+    const int shownAt = slot;
+
+    w.clock.advance((1 + missed) * delay);
+    slot += 1 + missed;
+    f.T1Timer();
+    while (line1(f) == QStringLiteral("бета.") && slot < shownAt + 20) {
+        w.clock.advance(delay);
+        f.T1Timer();
+        ++slot;
+    }
+    QCOMPARE(line1(f), QStringLiteral("гамма")); // one chunk on, whatever the lateness
+    QCOMPARE(slot - shownAt, nextSlot);
 }
 
 void TestReading::endOfTextEmptiesTheRestThenStops()
