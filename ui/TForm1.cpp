@@ -275,7 +275,8 @@ void TForm1::FormCreate()
     UpDown2->setIncrement(delayStep(UpDown2->position()));
     t1->setInterval(UpDown2->position());
 
-    StartDir = folders_.state.isEmpty() ? QDir::currentPath() : folders_.state;
+    OpenDir = QDir::currentPath();
+    StartDir = folders_.state.isEmpty() ? OpenDir : folders_.state;
     HelpDir = folders_.help.isEmpty() ? StartDir : folders_.help;
     MnHelp->setVisible(QFileInfo::exists(QDir(HelpDir).filePath(ReadmeName)));
     TrackSelection = true;

@@ -140,6 +140,9 @@ public:
     QString StartDir;
     QString HelpDir;
     QString TextDir;
+    // Where the file dialogs open until a folder is chosen: the folder the program started in,
+    // which is StartDir unless the state files live elsewhere.
+    QString OpenDir;
     // The font that restyling gives the editor's whole text.
     FontChoice EditorFont;
     // The reading font's pitch as the settings record stores it.

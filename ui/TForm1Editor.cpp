@@ -358,8 +358,8 @@ QString TForm1::PrepareTextFolder() const
 {
     if (!TextDir.isEmpty() && QDir(TextDir).exists())
         return TextDir;
-    if (QDir(StartDir).exists())
-        return StartDir;
+    if (QDir(OpenDir).exists())
+        return OpenDir;
     return QString();
 }
 

@@ -40,8 +40,8 @@ void TForm1::N34Click()
     QString folder;
     if (!musicDir.isEmpty() && QDir(musicDir).exists())
         folder = musicDir;
-    else if (QDir(StartDir).exists())
-        folder = StartDir;
+    else if (QDir(OpenDir).exists())
+        folder = OpenDir;
     // Any music that plays ends here, also if the user cancels.
     if (MediaPlayer1)
         MediaPlayer1->Tag = 0;

@@ -84,6 +84,13 @@ void TestFolders::givenFoldersHoldTheFiles()
     {
         TForm1 form({&dialogs, &clock, &converter, &player}, {dirs.state, dirs.help});
         QCOMPARE(form.StartDir, dirs.state);
+        // The file dialogs open where the program started, not among its state files.
+        QCOMPARE(form.OpenDir, dirs.start);
+        dialogs.openAnswers.enqueue(std::nullopt);
+        dialogs.openAnswers.enqueue(std::nullopt);
+        form.ActLoadFromFile->trigger();
+        form.N34->trigger(); // the music file
+        QCOMPARE(dialogs.openDirs, (QStringList{dirs.start, dirs.start}));
         QVERIFY(form.MnHelp->isVisible());
         QCOMPARE(form.RichEdit1->toPlainText(), QStringLiteral("kept text"));
         QCOMPARE(helpShown(form), QStringLiteral("installed help"));
