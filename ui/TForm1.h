@@ -133,7 +133,7 @@ public:
     // Texts larger than this, in bytes, are loaded only after the user confirms.
     static constexpr qint64 LargeTextSize = 50LL * 1024 * 1024;
     // A book still loading after this many milliseconds shows its progress.
-    static constexpr qint64 BookProgressDelayMs = 300;
+    qint64 BookProgressDelayMs = 300;
 
     // Folders: home of the state files (where the program started, unless told otherwise), of
     // the help document, and of the last text file.

@@ -420,6 +420,8 @@ void TForm1::LoadChosenFile(std::optional<QString> chosen, bool fromDialog)
             if (progress) {
                 progress->setValue(percent);
                 QCoreApplication::processEvents();
+                if (progress->wasCanceled())
+                    cancelled = true;
             }
         };
         QString error;

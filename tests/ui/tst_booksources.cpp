@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
 using namespace zl;
@@ -70,6 +73,7 @@ private Q_SLOTS:
     void pdfHyphensFollowTheOption_data();
     void pdfHyphensFollowTheOption();
     void brokenBookKeepsTheText();
+    void longLoadShowsProgressAndCancels();
     void droppedFileLoads_data();
     void droppedFileLoads();
     void otherDragsAreLeftAlone();
@@ -157,6 +161,44 @@ void TestBookSources::brokenBookKeepsTheText()
                                         "обрезан.")});
     QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("прежний текст"));
     QVERIFY(w.converter.converted.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestBookSources::longLoadShowsProgressAndCancels()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    f.RichEdit1->setPlainText(QStringLiteral("прежний\tтекст"));
+    f.BookProgressDelayMs = 0;
+    QString body;
+    for (const QString& paragraph : zl::test::russianParagraphs(2'000'000))
+        body += QStringLiteral("<p>") + paragraph + QStringLiteral("</p>");
+    w.dialogs.openAnswers.enqueue(
+        writeFile(w.workDir() + QStringLiteral("/long.fb2"), zl::test::fb2Book(body)));
+    // The progress window is modal over both windows; its cancel button stops the load.
+    QString shownOver;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, &f, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!progress)
+            return;
+        watch.stop();
+        shownOver = progress->labelText();
+        QCOMPARE(progress->windowModality(), Qt::ApplicationModal);
+        QPushButton* button = progress->findChild<QPushButton*>();
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Отмена"));
+        button->click();
+    });
+    watch.start();
+    f.MnLoadFromFile->trigger();
+    watch.stop();
+
+    QCOMPARE(shownOver, QStringLiteral("Загрузка «long.fb2»…"));
+    QCOMPARE(w.dialogs.messages, QStringList()); // the user knows they cancelled
+    QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("прежний текст"));
+    QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!QApplication::overrideCursor());
 }
 
