@@ -28,8 +28,17 @@ std::optional<QByteArray> readFile(const QString& path, QString* error,
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) {
         bytes = file.read(BookReader::kHeadBytes);
-        if (file.error() == QFileDevice::NoError && whole(bytes))
-            bytes += file.readAll();
+        if (file.error() == QFileDevice::NoError && whole(bytes)) {
+            // The rest straight into place: appending a read-all copy would hold the text twice.
+            const qsizetype head = bytes.size();
+            if (const qint64 size = file.size(); size > head) {
+                bytes.resize(size);
+                const qint64 got = file.read(bytes.data() + head, size - head);
+                bytes.resize(head + qMax<qint64>(got, 0));
+            }
+            if (file.error() == QFileDevice::NoError)
+                bytes += file.readAll(); // what a growing or sizeless file still holds
+        }
     }
     if (file.error() != QFileDevice::NoError) {
         if (error)
@@ -130,7 +139,7 @@ bool TextFileLoader::load(const QString& path, DocumentConverter& converter, QTe
     const bool html = ext == QStringLiteral(".HTM") || ext == QStringLiteral(".HTML");
     const bool direct = ext == QStringLiteral(".TXT") || ext == QStringLiteral(".RTF") || html;
     const bool bookName = BookReader::detect({}, path) != BookFormat::None;
-    const std::optional<QByteArray> bytes = readFile(path, error, [&](QByteArrayView head) {
+    std::optional<QByteArray> bytes = readFile(path, error, [&](QByteArrayView head) {
         return direct || bookName || BookReader::mayBeBook(head);
     });
     if (!bytes)
@@ -148,8 +157,13 @@ bool TextFileLoader::load(const QString& path, DocumentConverter& converter, QTe
             out.setUndoRedoEnabled(false);
             out.setHtml(decodeHtml(*bytes));
             out.setUndoRedoEnabled(undo);
+        } else if (RtfReader::isRtf(*bytes)) {
+            RtfReader::read(*bytes, out);
         } else {
-            loadRichOrPlain(*bytes, out);
+            // The file's bytes go before the document takes its copy of the text.
+            QString text = TextDecoder::decode(*bytes).text;
+            bytes.reset();
+            setPlain(out, std::move(text));
         }
         return true;
     }
