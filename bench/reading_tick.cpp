@@ -2,7 +2,8 @@
 // T1Timer -> the first display line repainted) in the real main window, beside a bare precise
 // QTimer and a clock_nanosleep loop of the same interval, in one run. The three take turns in
 // rounds so that all see the same load. Usage: zl_reading_tick [rounds] [ticks] [busy threads]
-// (defaults 4, 100, 0); the busy threads spin to load the machine further.
+// [stall ms] (defaults 4, 100, 0, 0): busy threads spin to load the machine further; a stall
+// blocks the ticking thread once a round, in the middle, to make one tick late on purpose.
 #include "Clock.h"
 #include "FakeConverter.h"
 #include "FakeMusicPlayer.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +42,14 @@ namespace {
 
 constexpr int kDelayMs = 50;
 constexpr qint64 kDelayNs = qint64(kDelayMs) * 1'000'000;
+int stallMs = 0;
+
+// Blocks the thread for the stall, as a long handler or a descheduled process would.
+void stall()
+{
+    if (stallMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(stallMs));
+}
 
 qint64 monotonicNs()
 {
@@ -48,11 +58,11 @@ qint64 monotonicNs()
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// Process CPU time (user and system) in nanoseconds.
+// CPU time (user and system) of the calling thread, the one that ticks, in nanoseconds.
 qint64 cpuTimeNs()
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(RUSAGE_THREAD, &usage);
     const auto ns = [](const timeval& t) {
         return qint64(t.tv_sec) * 1'000'000'000 + qint64(t.tv_usec) * 1000;
     };
@@ -150,6 +160,8 @@ void bareTimerRound(Series& s, int ticks)
         s.lateness.push_back(dev);
         if (dev >= kDelayNs)
             ++s.slotsMissed;
+        if (count == ticks / 2)
+            stall();
         if (count == ticks) {
             timer.stop();
             s.lastTick.push_back(dev);
@@ -178,6 +190,8 @@ void nanosleepRound(Series& s, int ticks)
         s.lateness.push_back(now - due);
         if (now - due >= kDelayNs)
             ++s.slotsMissed;
+        if (k == ticks / 2)
+            stall();
     }
     s.lastTick.push_back(now - (start + ticks * kDelayNs));
     s.wallNs += now - start;
@@ -233,7 +247,9 @@ void programRound(Series& s, zl::TForm1& f, int ticks)
             chunkDue.push_back(start + slot * kDelayNs);
             chunkPause.push_back(f.Engine->state().PauseTicks);
         }
-        if (++count == ticks) {
+        if (++count == ticks / 2)
+            stall();
+        if (count == ticks) {
             s.lastTick.push_back(now - (start + slot * kDelayNs));
             loop.quit();
         }
@@ -268,6 +284,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
     const int ticks = argc > 2 ? std::max(2, std::atoi(argv[2])) : 100;
     const int busy = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
+    stallMs = argc > 4 ? std::max(0, std::atoi(argv[4])) : 0;
 
     std::atomic<bool> stop{false};
     std::vector<std::thread> spinners;
@@ -310,8 +327,9 @@ int main(int argc, char** argv)
     for (std::thread& t : spinners)
         t.join();
 
-    std::printf("%d rounds of %d ticks at %d ms each, %d busy threads, %u cores\n", rounds, ticks,
-                kDelayMs, busy, std::thread::hardware_concurrency());
+    std::printf("%d rounds of %d ticks at %d ms each, %d busy threads, a %d ms stall a round, %u "
+                "cores\n",
+                rounds, ticks, kDelayMs, busy, stallMs, std::thread::hardware_concurrency());
     program.print();
     bare.print();
     sleep.print();
