@@ -42,8 +42,7 @@ SingleInstance::SingleInstance(const QString& stateDir, QObject* parent) : QObje
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(name_); // a socket left by a program that died
     if (!server_->listen(name_))
-        qWarning("Cannot listen on %s: %s", qPrintable(name_),
-                 qPrintable(server_->errorString()));
+        qWarning("Cannot listen on %s: %s", qPrintable(name_), qPrintable(server_->errorString()));
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
 }
 

@@ -39,8 +39,7 @@ void showRunningWindow(zl::TForm1& form1, zl::TForm2& form2)
     if (!window)
         window = form2.isVisible() ? static_cast<QWidget*>(&form2) : &form1;
     if (window->isMinimized())
-        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) |
-                               Qt::WindowActive);
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->raise();
     window->activateWindow();
 }

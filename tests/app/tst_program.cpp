@@ -24,8 +24,8 @@ public:
     {
         for (const char* sub : {"bin", "share/zorkolist", "home", "data", "runtime", "start"})
             QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner |
-                                                   QFile::ExeOwner);
+        QFile::setPermissions(path("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::copy(QStringLiteral(ZL_PROGRAM), program());
         QFile::copy(QStringLiteral(ZL_README), path("share/zorkolist/Readme.rtf"));
         if (portable)
@@ -165,7 +165,8 @@ void TestProgram::laterStartHandsOverItsFileAndEnds()
     QCOMPARE(first->state(), QProcess::Running);
 
     QVERIFY(terminate(first));
-    QVERIFY(fileBytes(box.path("data/zorkolist/LastEdit")).contains("handed over by a later start"));
+    QVERIFY(
+        fileBytes(box.path("data/zorkolist/LastEdit")).contains("handed over by a later start"));
 }
 
 void TestProgram::lockOfAProgramThatDiedIsTakenOver()
