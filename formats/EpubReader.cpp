@@ -130,7 +130,8 @@ public:
             if (hasToken(type, u"noteref") || hasToken(type, u"doc-noteref")) {
                 frame.skip = true;
                 ++skipping_;
-            } else if (!attributeValue(attributes, u"href").isEmpty() && !inLink_) {
+            } else if (attributeValue(attributes, u"href").contains(u'#') && !inLink_) {
+                // A link to a place in a document: a note mark when its text is only that.
                 frame.link = true;
                 inLink_ = true;
                 linkText_.clear();
@@ -705,9 +706,11 @@ std::optional<QStringList> EpubReader::read(ZipArchive& archive, const BookContr
     for (const SpineItem& item : spine) {
         if (guard.stop(done++, qsizetype(spine.size())))
             return fail(guard.error());
-        if (!archive.contains(item.path))
+        // Names written on a system that ignores case may differ from the archive's in case.
+        const QString name = archive.findCaseInsensitive(item.path);
+        if (name.isEmpty())
             continue;
-        const std::optional<QByteArray> bytes = archive.read(item.path, &reason);
+        const std::optional<QByteArray> bytes = archive.read(name, &reason);
         if (!bytes)
             return fail(reason);
         if (item.linear) {

@@ -75,10 +75,11 @@ void EpubReaderTest::document_data()
     QTest::newRow("note references go, footnotes follow the text")
         << xhtml(QStringLiteral(
                "<p>Слово<a epub:type=\"noteref\" href=\"#n1\">1</a>, ещё<sup><a "
-               "href=\"notes.xhtml#n2\">[2]</a></sup> и <a href=\"ch2.xhtml\">ссылка</a>.</p>"
+               "href=\"notes.xhtml#n2\">[2]</a></sup> и <a href=\"ch2.xhtml\">ссылка</a> на "
+               "главу <a href=\"ch3.xhtml\">3</a>.</p>"
                "<aside epub:type=\"footnote\" id=\"n1\"><p>Первая сноска.</p></aside>"
                "<p>Дальше.</p><div role=\"doc-endnote\">Вторая сноска.</div>"))
-        << QStringList{QStringLiteral("Слово, ещё и ссылка."), QStringLiteral("Дальше."),
+        << QStringList{QStringLiteral("Слово, ещё и ссылка на главу 3."), QStringLiteral("Дальше."),
                        QStringLiteral("Первая сноска."), QStringLiteral("Вторая сноска.")};
     QTest::newRow("line breaks, lists and tables")
         << xhtml(QStringLiteral("<p>Строка один<br/>строка два</p><ul><li>пункт</li><li>ещё"
@@ -152,7 +153,7 @@ void EpubReaderTest::spineOrderAndNonLinear()
                   QStringLiteral("<itemref idref=\"n\" linear=\"no\"/><itemref idref=\"b\"/>"
                                  "<itemref idref=\"evil\"/><itemref idref=\"gone\"/>"
                                  "<itemref idref=\"nobody\"/><itemref idref=\"a\"/>"))},
-         {QStringLiteral("OPS/text/a.xhtml"), xhtml(QStringLiteral("<p>Глава А.</p>"))},
+         {QStringLiteral("OPS/Text/A.xhtml"), xhtml(QStringLiteral("<p>Глава А.</p>"))},
          {QStringLiteral("OPS/b.xhtml"), xhtml(QStringLiteral("<p>Глава Б.</p>"))},
          {QStringLiteral("OPS/notes.xhtml"), xhtml(QStringLiteral("<p>Примечание.</p>"))},
          {QStringLiteral("../evil.xhtml"), xhtml(QStringLiteral("<p>Чужое.</p>"))}});
