@@ -1,16 +1,35 @@
 # Two commands do everything on a fresh Debian machine:
 #   make run   - install what is missing, build, start the program
 #   make test  - install what is missing, build, run all tests
+# For developers:
+#   make test-fast      - the tests without LibreOffice, real audio and the package build
+#   make test-sanitize  - all tests in a Debug build with AddressSanitizer and UBSan
+#   make fuzz           - build the libFuzzer targets with clang (fuzz/run.sh runs them)
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Labels of the slow tests that drive real outside programs.
+SLOW_LABELS = office|audio|package
 
-.PHONY: run test deps build bench
+.PHONY: run test test-fast test-sanitize fuzz deps build bench
 
 run: build
 	./scripts/run.sh
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-fast: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE '$(SLOW_LABELS)'
+
+# The package check is left out: it is about the release build.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DZL_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE package
+
+fuzz: deps
+	./fuzz/run.sh
 
 deps:
 	./scripts/install-deps.sh

@@ -25,6 +25,8 @@ packages=(
     # desktop integration and the Debian package: icons rendered from the SVG, the menu entry
     # and metainfo checked, the package's dependencies computed from the program
     librsvg2-bin desktop-file-utils appstream dpkg-dev file
+    # fuzz targets (make fuzz): clang with its libFuzzer and sanitizer run-times
+    clang libclang-rt-14-dev
 )
 
 missing=()
