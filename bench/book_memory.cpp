@@ -128,7 +128,15 @@ int main(int argc, char** argv)
 
     f.ActBtStop->trigger();
     f.MnShowEdit->trigger();
-    QCoreApplication::processEvents();
-    memory("editor shown");
+    // The editor lays a large text out in steps from the event loop.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (f.RichEdit1->isHidden()) {
+        std::fprintf(stderr, "the editor did not open\n");
+        return 1;
+    }
+    memory("editor shown (after 3 s)");
     return 0;
 }

@@ -134,9 +134,15 @@ QString russianProse(int words)
             .split(u' ');
     QString text;
     std::uint32_t seed = 7;
+    qsizetype previous = -1;
     for (int i = 0; i < words; ++i) {
         seed = seed * 1664525u + 1013904223u;
-        text += vocabulary.at(qsizetype((seed >> 8) % std::uint32_t(vocabulary.size())));
+        // No word twice in a row: two equal chunks in a row would look like one on screen.
+        qsizetype word = qsizetype((seed >> 8) % std::uint32_t(vocabulary.size()));
+        if (word == previous)
+            word = (word + 1) % vocabulary.size();
+        previous = word;
+        text += vocabulary.at(word);
         text += (seed & 0x700) == 0       ? QStringLiteral(". ")
                 : (seed & 0x700) == 0x100 ? QStringLiteral(", ")
                 : i % 80 == 79            ? QStringLiteral("\n")
