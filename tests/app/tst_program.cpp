@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -52,12 +53,13 @@ public:
     }
 
     // Starts the program in `folder` with `arguments`; it runs until it ends or the test does.
-    QProcess* start(const QString& folder, const QStringList& arguments = {})
+    QProcess* start(const QString& folder, const QStringList& arguments = {},
+                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env_);
         process->setWorkingDirectory(folder);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setProcessChannelMode(channels);
         process->start(program(), arguments);
         processes_.push_back(std::move(process));
         return processes_.back().get();
@@ -120,6 +122,7 @@ private Q_SLOTS:
     void stateFilesLiveInTheChosenFolder();
     void laterStartHandsOverItsFileAndEnds();
     void lockOfAProgramThatDiedIsTakenOver();
+    void laterStartGivesUpOnAStuckProgram();
     void programsOfOtherFoldersRunSideBySide();
 };
 
@@ -184,6 +187,26 @@ void TestProgram::lockOfAProgramThatDiedIsTakenOver()
     QCOMPARE(next->state(), QProcess::Running);
     QVERIFY(terminate(next));
     QVERIFY(fileBytes(box.path("data/zorkolist/LastEdit")).contains("opened after a crash"));
+}
+
+void TestProgram::laterStartGivesUpOnAStuckProgram()
+{
+    Sandbox box(false);
+    box.write("home/late.txt", "sent while the first was stuck\n");
+    QProcess* first = box.start(box.path("start"));
+    QVERIFY(box.waitUntilAnswering(box.path("start")));
+    ::kill(pid_t(first->processId()), SIGSTOP);
+
+    QProcess* later =
+        box.start(box.path("home"), {QStringLiteral("late.txt")}, QProcess::SeparateChannels);
+    QVERIFY(later->waitForFinished(kStartTimeoutMs));
+    ::kill(pid_t(first->processId()), SIGCONT);
+    QCOMPARE(later->exitCode(), 1);
+    QVERIFY(QString::fromUtf8(later->readAllStandardError())
+                .contains(QStringLiteral("Зорколист уже запущен, но не отвечает")));
+    // The stuck program runs on and is not ended by the later start.
+    QCOMPARE(first->state(), QProcess::Running);
+    QVERIFY(terminate(first));
 }
 
 void TestProgram::programsOfOtherFoldersRunSideBySide()
