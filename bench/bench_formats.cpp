@@ -1,4 +1,5 @@
 // Benchmarks of text loading and RTF parsing.
+#include "BenchSupport.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
 #include "TextDecoder.h"
@@ -227,30 +228,6 @@ const QString& lastEditProse()
     return text;
 }
 
-QByteArray hexEscapedLastEdit(const QString& text)
-{
-    QStringEncoder encoder("windows-1251");
-    const QByteArray bytes = encoder.encode(text);
-    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 "
-                     "Sans Serif;}}\n\\viewkind4\\uc1\n\\pard {";
-    rtf.reserve(bytes.size() * 4);
-    static constexpr char hex[] = "0123456789abcdef";
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b == '\n') {
-            rtf += "}\\par\n\\pard {";
-        } else if (b >= 0x80) {
-            rtf += "\\'";
-            rtf += hex[b >> 4];
-            rtf += hex[b & 0xF];
-        } else {
-            rtf += ch;
-        }
-    }
-    rtf += "}\\par\n}\n";
-    return rtf;
-}
-
 void reportSize(benchmark::State& state, qsizetype bytes)
 {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
@@ -279,7 +256,7 @@ BENCHMARK(BM_LastEdit3MbRtf)->Unit(benchmark::kMillisecond);
 void BM_LastEdit3MbHexEscapedRtf(benchmark::State& state)
 {
     ensureApplication();
-    static const QByteArray rtf = hexEscapedLastEdit(lastEditProse());
+    static const QByteArray rtf = zl::bench::hexEscapedRtf(lastEditProse());
     for (auto _ : state) {
         QTextDocument doc;
         zl::loadRichOrPlain(rtf, doc);

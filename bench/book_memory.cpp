@@ -3,6 +3,7 @@
 // resident memory (now and at its peak) before the load, after it with the editor hidden, and
 // with the editor shown. Usage: zl_book_memory [file] (default: 10 MB of generated Russian
 // prose as UTF-8). One load per process, so the peak belongs to it; run it several times.
+#include "BenchSupport.h"
 #include "ReadingEngine.h"
 #include "TestWindows.h"
 
@@ -11,63 +12,36 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
-#include <cstdint>
+#include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr qsizetype kDefaultBytes = 10 * 1024 * 1024;
 
-double cpuTimeMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) {
-        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 double peakMb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
+    return double(zl::bench::peakRssKb()) / 1024.0;
 }
 
 double currentMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
+    return double(std::max(0L, zl::bench::currentRssKb())) / 1024.0;
 }
 
 // Russian prose of about `bytes` UTF-8 bytes, a paragraph every 60 words.
 QByteArray russianProse(qsizetype bytes)
 {
-    static const QStringList words =
-        QStringLiteral("глаз схватывает слово целиком и строка за строкой текст становится "
-                       "понятнее чтение ускоряется когда внимание не отвлекается на "
-                       "проговаривание ёмкие фразы запоминаются лучше длинных книга журнал")
-            .split(u' ');
+    zl::bench::WordPicker words(zl::bench::proseWords(), 99);
     QByteArray out;
     out.reserve(bytes + 64);
-    std::uint32_t seed = 99;
     int inParagraph = 0;
     while (out.size() < bytes) {
-        seed = seed * 1664525u + 1013904223u;
-        out += words.at(qsizetype((seed >> 8) % std::uint32_t(words.size()))).toUtf8();
-        out += (seed & 0x700) == 0 ? ". " : "";
+        out += words.next().toUtf8();
+        out += (words.seed() & 0x700) == 0 ? ". " : "";
         out += ++inParagraph % 60 == 0 ? '\n' : ' ';
     }
     return out;
@@ -94,9 +68,7 @@ int main(int argc, char** argv)
     QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (path.isEmpty()) {
         path = dir.filePath(QStringLiteral("book.txt"));
-        QFile file(path);
-        const QByteArray bytes = russianProse(kDefaultBytes);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!zl::bench::writeFile(path, russianProse(kDefaultBytes)))
             return 1;
     }
 
@@ -109,7 +81,7 @@ int main(int argc, char** argv)
     w.dialogs.openAnswers.enqueue(path);
     QElapsedTimer clock;
     clock.start();
-    const double cpu = cpuTimeMs();
+    const double cpu = zl::bench::cpuTimeMs();
     f.MnLoadFromFile->trigger();
     QCoreApplication::processEvents();
     f.ActBtStart->trigger();
@@ -121,7 +93,7 @@ int main(int argc, char** argv)
         return 1;
     }
     line("file chosen until the first chunk", shown);
-    line("CPU in that time", cpuTimeMs() - cpu);
+    line("CPU in that time", zl::bench::cpuTimeMs() - cpu);
     std::printf("  %-40s %8d paragraphs, %d characters\n", "editor",
                 f.RichEdit1->document()->blockCount(), f.RichEdit1->document()->characterCount());
     memory("editor hidden");

@@ -2,6 +2,7 @@
 // PDF, from the chosen file to the first chunk on the reading panel, and how much of it is the
 // reader alone. Also the longest the event loop went without a turn during the load. Prints the
 // figures of several rounds; run by hand.
+#include "BenchSupport.h"
 #include "BookFixtures.h"
 #include "BookReader.h"
 #include "ReadingEngine.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -32,28 +31,9 @@ struct Sample {
     QByteArray bytes;
 };
 
-// Process CPU time (user and system) in milliseconds: on a busy machine the figure that
-// tells what the work itself costs.
-double cpuTimeMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) {
-        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void report(const char* what, const std::vector<double>& ms)
 {
-    std::printf("  %-36s median %7.1f ms   min %7.1f   max %7.1f\n", what, median(ms),
-                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+    zl::bench::report(what, ms, 36);
 }
 
 QString paragraphsMarkup(const QStringList& paragraphs, const QString& tag)
@@ -129,10 +109,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     for (const Sample& sample : samples) {
         const QString path = dir.filePath(QString::fromLatin1(sample.fileName));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(sample.bytes) != sample.bytes.size())
+        if (!zl::bench::writeFile(path, sample.bytes))
             return 1;
-        file.close();
 
         std::vector<double> reader, readerCpu, load, loadCpu, firstChunk, total, stall;
         qsizetype chars = 0;
@@ -142,13 +120,13 @@ int main(int argc, char** argv)
             // The reader alone, off any window.
             QElapsedTimer clock;
             clock.start();
-            double cpu = cpuTimeMs();
+            double cpu = zl::bench::cpuTimeMs();
             QString error;
             const zl::BookFormat format = zl::BookReader::detect(sample.bytes, path);
             const std::optional<QStringList> text =
                 zl::BookReader::read(sample.bytes, format, zl::BookControl(), &error);
             reader.push_back(double(clock.nsecsElapsed()) / 1e6);
-            readerCpu.push_back(cpuTimeMs() - cpu);
+            readerCpu.push_back(zl::bench::cpuTimeMs() - cpu);
             if (!text) {
                 std::fprintf(stderr, "%s: %s\n", sample.name, qPrintable(error));
                 return 1;
@@ -169,10 +147,10 @@ int main(int argc, char** argv)
             probe.start();
             turn.start();
             clock.restart();
-            cpu = cpuTimeMs();
+            cpu = zl::bench::cpuTimeMs();
             f.MnLoadFromFile->trigger();
             const qint64 loaded = clock.nsecsElapsed();
-            loadCpu.push_back(cpuTimeMs() - cpu);
+            loadCpu.push_back(zl::bench::cpuTimeMs() - cpu);
             longest = std::max(longest, turn.restart());
             probe.stop();
             QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // load_timing: how long the main window takes to load a 3 MB Russian text file (UTF-8 and
 // Windows-1251) into its hidden editor through "Загрузить из файла", and then to show the first
 // chunk. Prints the figures of several rounds; run by hand.
+#include "BenchSupport.h"
 #include "ReadingEngine.h"
 #include "TestWindows.h"
 
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QLabel>
 #include <QStringEncoder>
 #include <QStringList>
@@ -16,10 +16,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -34,19 +32,16 @@ template <typename EncodedSize>
 QString russianProse(qsizetype bytes, EncodedSize encodedSize, bool indent = false)
 {
     static const QStringList words =
-        QStringLiteral("глаз схватывает слово целиком и строка за строкой текст становится "
-                       "понятнее чтение ускоряется когда внимание не отвлекается на "
-                       "проговаривание ёмкие фразы запоминаются лучше длинных книга журнал "
-                       "статья письмо всё читается быстрее после недели упражнений")
-            .split(u' ');
+        zl::bench::proseWords() +
+        QStringLiteral("статья письмо всё читается быстрее после недели упражнений").split(u' ');
+    zl::bench::WordPicker picker(words, 2024);
     QString text;
-    std::uint32_t seed = 2024;
     int inSentence = 0;
     int inParagraph = 0;
     qsizetype size = 0;
     while (size < bytes) {
-        seed = seed * 1664525u + 1013904223u;
-        QString word = words.at(qsizetype((seed >> 8) % std::uint32_t(words.size())));
+        QString word = picker.next();
+        const std::uint32_t seed = picker.seed();
         if (inSentence == 0)
             word[0] = word[0].toUpper();
         QString piece = word;
@@ -68,32 +63,14 @@ QString russianProse(qsizetype bytes, EncodedSize encodedSize, bool indent = fal
     return text;
 }
 
-// Process CPU time (user and system) in nanoseconds.
-qint64 cpuTimeNs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ns = [](const timeval& t) {
-        return qint64(t.tv_sec) * 1'000'000'000 + qint64(t.tv_usec) * 1000;
-    };
-    return ns(usage.ru_utime) + ns(usage.ru_stime);
-}
-
 struct Sample {
     const char* name;
     QByteArray bytes;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void report(const char* what, const std::vector<double>& ms)
 {
-    std::printf("  %-34s median %7.1f ms   min %7.1f   max %7.1f\n", what, median(ms),
-                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+    zl::bench::report(what, ms, 34);
 }
 
 } // namespace
@@ -122,10 +99,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     for (const Sample& sample : samples) {
         const QString path = dir.filePath(QStringLiteral("sample%1.txt").arg(&sample - samples));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(sample.bytes) != sample.bytes.size())
+        if (!zl::bench::writeFile(path, sample.bytes))
             return 1;
-        file.close();
 
         std::vector<double> load, events, firstChunk, total, background;
         qsizetype chars = 0;
@@ -149,11 +124,11 @@ int main(int argc, char** argv)
 
             // Work the window does on its own afterwards while the run goes on: the CPU time of
             // half a second of the event loop, reading ticks included.
-            const qint64 cpuBefore = cpuTimeNs();
+            const qint64 cpuBefore = zl::bench::cpuTimeNs();
             QEventLoop loop;
             QTimer::singleShot(500, &loop, &QEventLoop::quit);
             loop.exec();
-            background.push_back(double(cpuTimeNs() - cpuBefore) / 1e6);
+            background.push_back(double(zl::bench::cpuTimeNs() - cpuBefore) / 1e6);
 
             if (!w.dialogs.messages.isEmpty() || f.MainLines[1]->text().isEmpty()) {
                 std::fprintf(stderr, "%s: load failed\n", sample.name);

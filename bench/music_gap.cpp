@@ -4,13 +4,13 @@
 // precise 50 ms timer on the same thread keeps its interval meanwhile.
 // Usage: zl_music_gap [--rounds N] [--long-minutes M] [--compare]
 // --compare also loops each file with QMediaPlayer, for contrast.
+#include "BenchSupport.h"
 #include "LoopPlayer.h"
 #include "PulseServer.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QProcess>
@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sys/resource.h>
 #include <tuple>
 #include <vector>
 
@@ -28,22 +27,7 @@ namespace {
 
 double cpuSeconds()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-long rssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
+    return double(zl::bench::cpuTimeNs()) / 1e9;
 }
 
 void runFor(int ms)
@@ -106,7 +90,7 @@ Result loopFile(zl::test::PulseServer& pulse, const QString& path, int playMs)
         ++result.notices;
         player.play();
     });
-    result.rssBeforeKb = rssKb();
+    result.rssBeforeKb = zl::bench::currentRssKb();
     if (!pulse.startRecording() || !player.open(path))
         return result;
     const double cpu0 = cpuSeconds();
@@ -118,7 +102,7 @@ Result loopFile(zl::test::PulseServer& pulse, const QString& path, int playMs)
         TickProbe ticks;
         for (int t = 0; t < playMs; t += 500) {
             runFor(500);
-            result.rssPeakKb = std::max(result.rssPeakKb, rssKb());
+            result.rssPeakKb = std::max(result.rssPeakKb, zl::bench::currentRssKb());
         }
         std::tie(result.tickMedianMs, result.tickMaxMs) = ticks.figures();
     }

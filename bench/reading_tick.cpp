@@ -4,6 +4,7 @@
 // rounds so that all see the same load. Usage: zl_reading_tick [rounds] [ticks] [busy threads]
 // [stall ms] (defaults 4, 100, 0, 0): busy threads spin to load the machine further; a stall
 // blocks the ticking thread once a round, in the middle, to make one tick late on purpose.
+#include "BenchSupport.h"
 #include "Clock.h"
 #include "FakeConverter.h"
 #include "FakeMusicPlayer.h"
@@ -34,7 +35,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -58,15 +58,10 @@ qint64 monotonicNs()
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// CPU time (user and system) of the calling thread, the one that ticks, in nanoseconds.
+// CPU time of the calling thread, the one that ticks, in nanoseconds.
 qint64 cpuTimeNs()
 {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    const auto ns = [](const timeval& t) {
-        return qint64(t.tv_sec) * 1'000'000'000 + qint64(t.tv_usec) * 1000;
-    };
-    return ns(usage.ru_utime) + ns(usage.ru_stime);
+    return zl::bench::cpuTimeNs(zl::bench::CpuOf::Thread);
 }
 
 double ms(qint64 ns)

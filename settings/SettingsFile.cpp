@@ -24,15 +24,7 @@ std::optional<TSettingsRec> readSettingsRecord(QIODevice& device)
 
 bool writeSettingsRecord(QIODevice& device, const TSettingsRec& record)
 {
-    const QByteArrayView bytes = record.bytes();
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = device.write(bytes.data() + written, bytes.size() - written);
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return true;
+    return writeAll(device, record.bytes());
 }
 
 std::optional<TSettingsRec> readSettingsFile(const QString& path)
