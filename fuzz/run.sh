@@ -10,7 +10,7 @@
 # build-fuzz/fuzz/corpus-<name> collects the inputs found; fuzz/corpus/<name> holds the seeds.
 # A failing input is written as build-fuzz/fuzz/crash-*, timeout-* or oom-*: reproduce it with
 # `build-fuzz/fuzz/fuzz_<name> <file>`, fix, and keep it in tests/formats/data/fuzz/ (RTF inputs
-# named *.rtf, decoder inputs *.bin, book inputs *.book): test_fuzz_regressions runs the same
+# named *.rtf, decoder inputs *.bin, book inputs *.book): tst_fuzzregressions runs the same
 # checks on those files and on the seeds.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -78,4 +78,4 @@ void TestReadingStats::speedFigures()
 }
 
 QTEST_APPLESS_MAIN(TestReadingStats)
-#include "TestReadingStats.moc"
+#include "tst_readingstats.moc"

@@ -436,4 +436,4 @@ void SettingsRecTest::designedDefaults()
 }
 
 QTEST_APPLESS_MAIN(SettingsRecTest)
-#include "SettingsRecTest.moc"
+#include "tst_settingsrec.moc"

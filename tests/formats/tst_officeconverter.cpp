@@ -297,4 +297,4 @@ sleep 300
 }
 
 QTEST_MAIN(OfficeConverterTest)
-#include "OfficeConverterTest.moc"
+#include "tst_officeconverter.moc"

@@ -247,4 +247,4 @@ void EpubReaderTest::packageFoundWithoutContainer()
 }
 
 QTEST_GUILESS_MAIN(EpubReaderTest)
-#include "EpubReaderTest.moc"
+#include "tst_epubreader.moc"

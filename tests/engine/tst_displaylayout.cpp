@@ -68,4 +68,4 @@ void TestDisplayLayout::fitLineCount()
 }
 
 QTEST_APPLESS_MAIN(TestDisplayLayout)
-#include "TestDisplayLayout.moc"
+#include "tst_displaylayout.moc"

@@ -182,4 +182,4 @@ void TestChunkComposition::endOfTextRepeats()
 }
 
 QTEST_APPLESS_MAIN(TestChunkComposition)
-#include "TestChunkComposition.moc"
+#include "tst_chunkcomposition.moc"

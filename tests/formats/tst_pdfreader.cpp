@@ -220,4 +220,4 @@ void PdfReaderTest::cancel()
 }
 
 QTEST_MAIN(PdfReaderTest)
-#include "PdfReaderTest.moc"
+#include "tst_pdfreader.moc"

@@ -334,4 +334,4 @@ void SettingsFileTest::sessionSampleSurvivesRoundTrip()
 }
 
 QTEST_GUILESS_MAIN(SettingsFileTest)
-#include "SettingsFileTest.moc"
+#include "tst_settingsfile.moc"

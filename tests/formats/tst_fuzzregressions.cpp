@@ -124,4 +124,4 @@ void FuzzRegressionTest::books()
 }
 
 QTEST_MAIN(FuzzRegressionTest)
-#include "FuzzRegressionTest.moc"
+#include "tst_fuzzregressions.moc"

@@ -108,4 +108,4 @@ void FileErrorTextTest::permissionDenied()
 }
 
 QTEST_GUILESS_MAIN(FileErrorTextTest)
-#include "FileErrorTextTest.moc"
+#include "tst_fileerrortext.moc"

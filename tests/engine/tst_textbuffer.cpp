@@ -143,4 +143,4 @@ void TestTextBuffer::takeAndPutBackStayCheapOnHugeText()
 }
 
 QTEST_APPLESS_MAIN(TestTextBuffer)
-#include "TestTextBuffer.moc"
+#include "tst_textbuffer.moc"

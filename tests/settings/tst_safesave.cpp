@@ -232,4 +232,4 @@ void SafeSaveTest::readOnlyFolderIsWrittenInPlace()
 }
 
 QTEST_GUILESS_MAIN(SafeSaveTest)
-#include "SafeSaveTest.moc"
+#include "tst_safesave.moc"

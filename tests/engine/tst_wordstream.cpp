@@ -407,4 +407,4 @@ void TestWordStream::hugeWordStreamsInPieces()
 }
 
 QTEST_APPLESS_MAIN(TestWordStream)
-#include "TestWordStream.moc"
+#include "tst_wordstream.moc"

@@ -120,4 +120,4 @@ void ZipArchiveTest::broken()
 }
 
 QTEST_GUILESS_MAIN(ZipArchiveTest)
-#include "ZipArchiveTest.moc"
+#include "tst_ziparchive.moc"

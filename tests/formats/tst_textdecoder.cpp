@@ -195,4 +195,4 @@ void TextDecoderTest::detectsShortRussianText()
 }
 
 QTEST_GUILESS_MAIN(TextDecoderTest)
-#include "TextDecoderTest.moc"
+#include "tst_textdecoder.moc"

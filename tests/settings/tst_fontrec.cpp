@@ -147,4 +147,4 @@ void FontRecTest::toolkitColors()
 }
 
 QTEST_APPLESS_MAIN(FontRecTest)
-#include "FontRecTest.moc"
+#include "tst_fontrec.moc"

@@ -169,4 +169,4 @@ void BookLoadingTest::failureKeepsTheDocument()
 }
 
 QTEST_MAIN(BookLoadingTest)
-#include "BookLoadingTest.moc"
+#include "tst_bookloading.moc"

@@ -246,4 +246,4 @@ void TextFileLoaderTest::loadRichOrPlain()
 }
 
 QTEST_MAIN(TextFileLoaderTest)
-#include "TextFileLoaderTest.moc"
+#include "tst_textfileloader.moc"

@@ -279,4 +279,4 @@ void Fb2ReaderTest::looksLikeFb2()
 }
 
 QTEST_GUILESS_MAIN(Fb2ReaderTest)
-#include "Fb2ReaderTest.moc"
+#include "tst_fb2reader.moc"

@@ -441,4 +441,4 @@ void RtfReaderTest::nestingUpToTheLimitIsRead()
 }
 
 QTEST_MAIN(RtfReaderTest)
-#include "RtfReaderTest.moc"
+#include "tst_rtfreader.moc"

@@ -302,4 +302,4 @@ void TestEngineModel::sameAsPlainAlgorithm()
 }
 
 QTEST_APPLESS_MAIN(TestEngineModel)
-#include "TestEngineModel.moc"
+#include "tst_enginemodel.moc"

@@ -84,4 +84,4 @@ void TestDelayStep::clickingDownFrom2300()
 }
 
 QTEST_APPLESS_MAIN(TestDelayStep)
-#include "TestDelayStep.moc"
+#include "tst_delaystep.moc"

@@ -230,4 +230,4 @@ void RtfWriterTest::roundTripOfManyFontsAndColours()
 }
 
 QTEST_MAIN(RtfWriterTest)
-#include "RtfWriterTest.moc"
+#include "tst_rtfwriter.moc"
