@@ -2,14 +2,15 @@
 #   make run   - install what is missing, build, start the program
 #   make test  - install what is missing, build, run all tests
 # For developers:
-#   make test-fast      - the tests without LibreOffice, real audio and the package build
+#   make test-fast      - the tests without LibreOffice, real audio, program processes and
+#                         the package build
 #   make test-sanitize  - all tests in a Debug build with AddressSanitizer and UBSan
 #   make fuzz           - build the libFuzzer targets with clang (fuzz/run.sh runs them)
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Labels of the slow tests that drive real outside programs.
-SLOW_LABELS = office|audio|package
+SLOW_LABELS = office|audio|program|package
 
 .PHONY: run test test-fast test-sanitize fuzz deps build bench
 
