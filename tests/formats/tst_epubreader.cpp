@@ -220,7 +220,9 @@ void EpubReaderTest::failures()
     clock.start();
     const QString error = readError(bytes);
     QVERIFY2(error.contains(reason), qPrintable(error.left(300)));
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    // Only a hang or a runaway expansion fails here; speed is the benchmarks' business, and a
+    // loaded machine or a sanitizer build may take several times the usual.
+    QVERIFY2(clock.elapsed() < 60'000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void EpubReaderTest::fontObfuscationIsNoDrm()

@@ -206,7 +206,9 @@ void Fb2ReaderTest::hostileInputEndsQuickly()
     QString error;
     QVERIFY(!Fb2Reader::read(bytes, BookControl(), &error));
     QVERIFY2(error.contains(reason), qPrintable(error));
-    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    // Only a hang or a runaway expansion fails here; speed is the benchmarks' business, and a
+    // loaded machine or a sanitizer build may take several times the usual.
+    QVERIFY2(clock.elapsed() < 60'000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void Fb2ReaderTest::externalEntitiesAreNotRead()

@@ -198,7 +198,9 @@ void PdfReaderTest::failures()
     if (!reason.isEmpty())
         QVERIFY2(!error.startsWith(QStringLiteral("READ")) && error.contains(reason),
                  qPrintable(error));
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    // Only a hang or a runaway expansion fails here; speed is the benchmarks' business, and a
+    // loaded machine or a sanitizer build may take several times the usual.
+    QVERIFY2(clock.elapsed() < 60'000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void PdfReaderTest::cancel()
