@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
@@ -30,6 +31,16 @@ QString fileArgument()
 {
     const QString file = zl::FileDrop::argumentFile(QCoreApplication::arguments());
     return file.isEmpty() ? file : QFileInfo(file).absoluteFilePath();
+}
+
+// The icon the build renders beside the program, in every size it made.
+QIcon iconBesideProgram()
+{
+    QIcon icon;
+    const QDir icons(QCoreApplication::applicationDirPath() + QStringLiteral("/icons"));
+    for (const QString& size : icons.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        icon.addFile(icons.filePath(size + QStringLiteral("/zorkolist.png")));
+    return icon;
 }
 
 // Brings the program's visible window (or its open dialog) to the front.
@@ -78,8 +89,8 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
-    if (!folders.portable)
-        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zorkolist")));
+    QApplication::setWindowIcon(folders.portable ? iconBesideProgram()
+                                                 : QIcon::fromTheme(QStringLiteral("zorkolist")));
 
     zl::QtDialogs dialogs;
     zl::SteadyClock clock;
