@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -22,13 +21,6 @@ using namespace zl;
 using namespace zl::test;
 
 namespace {
-
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Upward zero crossings per second of the left channel between two frames.
 double frequency(const QByteArray& pcm, qsizetype from, qsizetype to)
@@ -104,14 +96,14 @@ Played TestLoopPlayer::play(const QString& file, int ms, bool loop,
         return played;
     }
     if (player.open(file) && player.play()) {
-        runFor(ms / 2);
+        QTest::qWait(ms / 2);
         if (busy)
             busy();
-        runFor(ms - ms / 2);
+        QTest::qWait(ms - ms / 2);
     }
     player.stop();
     player.close();
-    runFor(300);
+    QTest::qWait(300);
     played.pcm = pulse_->stopRecording();
     played.report = analyseSilence(played.pcm);
     return played;
@@ -260,13 +252,13 @@ void TestLoopPlayer::stopAndCloseSilence()
     QVERIFY(pulse_->startRecording());
     QVERIFY(player.open(tone_));
     QVERIFY(player.play());
-    runFor(500);
+    QTest::qWait(500);
     QVERIFY(player.stop());
     player.close();
     QVERIFY(!player.isOpen());
     QVERIFY(!player.play()); // a closed player starts nothing
     const int noticesAtClose = notices;
-    runFor(800);
+    QTest::qWait(800);
     QCOMPARE(notices, noticesAtClose);
     const SilenceReport report = analyseSilence(pulse_->stopRecording());
     QVERIFY(report.firstSound >= 0);
@@ -286,9 +278,9 @@ void TestLoopPlayer::fileRemovedWhilePlayingEndsTheMusic()
     QVERIFY(pulse_->startRecording());
     QVERIFY(player.open(copy));
     QVERIFY(player.play());
-    runFor(300);
+    QTest::qWait(300);
     QVERIFY(QFile::remove(copy));
-    runFor(5000);
+    QTest::qWait(5000);
     // What was queued is heard; then the music ends instead of restarting empty rounds.
     const SilenceReport report = analyseSilence(pulse_->stopRecording());
     QVERIFY2(notices <= 5, qPrintable(QString::number(notices)));
@@ -337,14 +329,14 @@ void TestLoopPlayer::longFileIsNotDecodedIntoMemory()
     // Loading the decoder's libraries counts once; the file's length must not count.
     QVERIFY(player.open(mp3));
     QVERIFY(player.play());
-    runFor(300);
+    QTest::qWait(300);
     player.close();
     const long before = rssKb();
     QVERIFY(player.open(mp3));
     QVERIFY(player.play());
     long peak = before;
     for (int i = 0; i < 6; ++i) {
-        runFor(500);
+        QTest::qWait(500);
         peak = std::max(peak, rssKb());
     }
     player.close();

@@ -9,21 +9,9 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace zl;
 using namespace zl::test;
-
-namespace {
-
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-} // namespace
 
 class TestMusicReal : public QObject {
     Q_OBJECT
@@ -56,7 +44,7 @@ template <typename F> SilenceReport TestMusicReal::recordWhile(F action, int ms)
     if (!pulse_->startRecording())
         return {};
     action();
-    runFor(ms);
+    QTest::qWait(ms);
     return analyseSilence(pulse_->stopRecording());
 }
 

@@ -10,6 +10,7 @@
 using zl::BookControl;
 using zl::EpubReader;
 using zl::test::epubBook;
+using zl::test::entityBombProlog;
 using zl::test::makeZip;
 using zl::test::xhtml;
 
@@ -200,14 +201,8 @@ void EpubReaderTest::failures_data()
     QTest::newRow("deep nesting") << epubBook(
                                          {{QStringLiteral("c.xhtml"), deep + "<p>глубоко</p>"}})
                                   << QStringLiteral("READ: глубоко");
-    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY l0 \"ха\">";
-    for (int i = 1; i <= 10; ++i)
-        laughs += QStringLiteral("<!ENTITY l%1 \"&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;"
-                                 "&l%2;\">")
-                      .arg(i)
-                      .arg(i - 1)
-                      .toLatin1();
-    laughs += "]><html><body><p>&l10;</p><p>после</p></body></html>";
+    const QByteArray laughs =
+        entityBombProlog("html") + "<html><body><p>&l10;</p><p>после</p></body></html>";
     QTest::newRow("billion laughs")
         << epubBook({{QStringLiteral("c.xhtml"), laughs}}) << QStringLiteral("после");
 }

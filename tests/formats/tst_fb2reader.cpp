@@ -10,6 +10,7 @@
 using zl::BookControl;
 using zl::Fb2Reader;
 using zl::test::fb2Book;
+using zl::test::entityBombProlog;
 
 namespace {
 
@@ -170,14 +171,8 @@ void Fb2ReaderTest::hostileInputEndsQuickly_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
 
-    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE FictionBook [<!ENTITY l0 \"ха\">";
-    for (int i = 1; i <= 10; ++i)
-        laughs += QStringLiteral("<!ENTITY l%1 \"&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;"
-                                 "&l%2;\">")
-                      .arg(i)
-                      .arg(i - 1)
-                      .toLatin1();
-    laughs += "]><FictionBook><body><p>&l10;</p></body></FictionBook>";
+    const QByteArray laughs = entityBombProlog("FictionBook") +
+                              "<FictionBook><body><p>&l10;</p></body></FictionBook>";
     QTest::newRow("billion laughs") << laughs << QStringLiteral("подстановок");
 
     QByteArray deep = "<FictionBook><body>";

@@ -171,6 +171,18 @@ QList<PdfPage> bookPages(const QStringList& paragraphs, int lineChars)
     return pages;
 }
 
+QByteArray entityBombProlog(const QByteArray& root)
+{
+    QByteArray prolog = "<?xml version=\"1.0\"?><!DOCTYPE " + root + " [<!ENTITY l0 \"ха\">";
+    for (int i = 1; i <= 10; ++i)
+        prolog += QStringLiteral("<!ENTITY l%1 \"&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;"
+                                 "&l%2;\">")
+                      .arg(i)
+                      .arg(i - 1)
+                      .toLatin1();
+    return prolog + "]>";
+}
+
 QStringList russianParagraphs(qsizetype chars)
 {
     static const QStringList words =

@@ -45,6 +45,10 @@ QByteArray pdfBook(const QList<PdfPage>& pages);
 // page number at the foot of each page.
 QList<PdfPage> bookPages(const QStringList& paragraphs, int lineChars = 70);
 
+// An XML prolog whose document type declares the entity "&l10;", ten levels of tenfold
+// expansion (10^10 copies of "ха"): the "billion laughs" attack on a `root` document.
+QByteArray entityBombProlog(const QByteArray& root);
+
 // Russian prose of at least `chars` characters in paragraphs of about 60 words.
 QStringList russianParagraphs(qsizetype chars);
 
