@@ -1,7 +1,6 @@
 // Tests of EpubReader: content documents to paragraphs, the spine, notes, DRM and broken books.
-#include "EpubReader.h"
-
 #include "BookFixtures.h"
+#include "EpubReader.h"
 
 #include <QElapsedTimer>
 #include <QStringEncoder>
@@ -9,8 +8,8 @@
 
 using zl::BookControl;
 using zl::EpubReader;
-using zl::test::epubBook;
 using zl::test::entityBombProlog;
+using zl::test::epubBook;
 using zl::test::makeZip;
 using zl::test::xhtml;
 

@@ -1,7 +1,6 @@
 // Tests of Fb2Reader: books to paragraphs, declared encodings, and hostile or broken markup.
-#include "Fb2Reader.h"
-
 #include "BookFixtures.h"
+#include "Fb2Reader.h"
 
 #include <QElapsedTimer>
 #include <QStringEncoder>
@@ -9,8 +8,8 @@
 
 using zl::BookControl;
 using zl::Fb2Reader;
-using zl::test::fb2Book;
 using zl::test::entityBombProlog;
+using zl::test::fb2Book;
 
 namespace {
 
@@ -171,8 +170,8 @@ void Fb2ReaderTest::hostileInputEndsQuickly_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
 
-    const QByteArray laughs = entityBombProlog("FictionBook") +
-                              "<FictionBook><body><p>&l10;</p></body></FictionBook>";
+    const QByteArray laughs =
+        entityBombProlog("FictionBook") + "<FictionBook><body><p>&l10;</p></body></FictionBook>";
     QTest::newRow("billion laughs") << laughs << QStringLiteral("подстановок");
 
     QByteArray deep = "<FictionBook><body>";
