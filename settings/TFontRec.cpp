@@ -9,7 +9,7 @@ TFontRec TFontRec::fromBytes(QByteArrayView bytes)
 {
     Q_ASSERT(bytes.size() >= kSize);
     TFontRec font;
-    std::copy_n(bytes.data(), kSize, font.m_bytes.begin());
+    std::copy_n(bytes.data(), kSize, font.bytes_.begin());
     return font;
 }
 
@@ -18,7 +18,7 @@ void TFontRec::assignFields(const TFontRec& other)
     setCharset(other.Charset());
     setColor(other.Color());
     setHeight(other.Height());
-    recordbytes::copyShortString(&m_bytes[12], &other.m_bytes[12]);
+    recordbytes::copyShortString(&bytes_[12], &other.bytes_[12]);
     setPitch(other.Pitch());
     setSize(other.Size());
     setStyle(other.Style());

@@ -26,28 +26,28 @@ public:
     TFontRec() = default;
     // The first kSize bytes of bytes, which must hold at least that many.
     static TFontRec fromBytes(QByteArrayView bytes);
-    QByteArrayView bytes() const { return QByteArrayView(m_bytes.data(), kSize); }
+    QByteArrayView bytes() const { return QByteArrayView(bytes_.data(), kSize); }
 
     // Windows character-set number; 204 is Cyrillic.
-    quint8 Charset() const { return static_cast<quint8>(m_bytes[0]); }
-    void setCharset(quint8 charset) { m_bytes[0] = static_cast<char>(charset); }
+    quint8 Charset() const { return static_cast<quint8>(bytes_[0]); }
+    void setCharset(quint8 charset) { bytes_[0] = static_cast<char>(charset); }
     // 0x00BBGGRR, or a system colour (see ToolkitColor.h).
-    qint32 Color() const { return recordbytes::readInt32(&m_bytes[4]); }
-    void setColor(qint32 color) { recordbytes::writeInt32(&m_bytes[4], color); }
+    qint32 Color() const { return recordbytes::readInt32(&bytes_[4]); }
+    void setColor(qint32 color) { recordbytes::writeInt32(&bytes_[4], color); }
     // Pixels; negative: character height without internal leading.
-    qint32 Height() const { return recordbytes::readInt32(&m_bytes[8]); }
-    void setHeight(qint32 height) { recordbytes::writeInt32(&m_bytes[8], height); }
+    qint32 Height() const { return recordbytes::readInt32(&bytes_[8]); }
+    void setHeight(qint32 height) { recordbytes::writeInt32(&bytes_[8], height); }
     // Face name; stored as at most 255 bytes of UTF-8.
-    QString Name() const { return recordbytes::readShortString(&m_bytes[12]); }
-    void setName(const QString& name) { recordbytes::writeShortString(&m_bytes[12], name); }
-    quint8 Pitch() const { return static_cast<quint8>(m_bytes[268]); }
-    void setPitch(quint8 pitch) { m_bytes[268] = static_cast<char>(pitch); }
+    QString Name() const { return recordbytes::readShortString(&bytes_[12]); }
+    void setName(const QString& name) { recordbytes::writeShortString(&bytes_[12], name); }
+    quint8 Pitch() const { return static_cast<quint8>(bytes_[268]); }
+    void setPitch(quint8 pitch) { bytes_[268] = static_cast<char>(pitch); }
     // Points.
-    qint32 Size() const { return recordbytes::readInt32(&m_bytes[272]); }
-    void setSize(qint32 size) { recordbytes::writeInt32(&m_bytes[272], size); }
+    qint32 Size() const { return recordbytes::readInt32(&bytes_[272]); }
+    void setSize(qint32 size) { recordbytes::writeInt32(&bytes_[272], size); }
     // StyleBit values or-ed together.
-    quint8 Style() const { return static_cast<quint8>(m_bytes[276]); }
-    void setStyle(quint8 style) { m_bytes[276] = static_cast<char>(style); }
+    quint8 Style() const { return static_cast<quint8>(bytes_[276]); }
+    void setStyle(quint8 style) { bytes_[276] = static_cast<char>(style); }
 
     // Takes the seven fields of other (the name byte for byte); the reserved bytes and the
     // bytes behind this record's name stay as they are.
@@ -57,7 +57,7 @@ public:
     friend bool operator==(const TFontRec&, const TFontRec&) = default;
 
 private:
-    std::array<char, kSize> m_bytes{};
+    std::array<char, kSize> bytes_{};
 };
 
 } // namespace zl

@@ -14,15 +14,15 @@ std::optional<TSettingsRec> TSettingsRec::fromBytes(QByteArrayView bytes)
     if (bytes.size() < kSize)
         return std::nullopt;
     TSettingsRec record;
-    std::copy_n(bytes.data(), kSize, record.m_bytes.begin());
+    std::copy_n(bytes.data(), kSize, record.bytes_.begin());
     return record;
 }
 
 void TSettingsRec::storeFont(int offset, const TFontRec& font)
 {
-    TFontRec stored = TFontRec::fromBytes(QByteArrayView(&m_bytes[offset], TFontRec::kSize));
+    TFontRec stored = TFontRec::fromBytes(QByteArrayView(&bytes_[offset], TFontRec::kSize));
     stored.assignFields(font);
-    std::copy_n(stored.bytes().data(), TFontRec::kSize, m_bytes.begin() + offset);
+    std::copy_n(stored.bytes().data(), TFontRec::kSize, bytes_.begin() + offset);
 }
 
 namespace {

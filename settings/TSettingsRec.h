@@ -24,7 +24,7 @@ public:
     TSettingsRec() = default;
     // The first kSize bytes; nullopt when there are fewer.
     static std::optional<TSettingsRec> fromBytes(QByteArrayView bytes);
-    QByteArrayView bytes() const { return QByteArrayView(m_bytes.data(), kSize); }
+    QByteArrayView bytes() const { return QByteArrayView(bytes_.data(), kSize); }
     QByteArray toByteArray() const { return bytes().toByteArray(); }
 
     // Main window bounds.
@@ -133,37 +133,37 @@ private:
     template <int Offset> qint32 int32At() const
     {
         checkField<Offset, 4>();
-        return recordbytes::readInt32(&m_bytes[Offset]);
+        return recordbytes::readInt32(&bytes_[Offset]);
     }
     template <int Offset> void setInt32At(qint32 value)
     {
         checkField<Offset, 4>();
-        recordbytes::writeInt32(&m_bytes[Offset], value);
+        recordbytes::writeInt32(&bytes_[Offset], value);
     }
     template <int Offset> bool flagAt() const
     {
         checkField<Offset, 1>();
-        return recordbytes::readFlag(&m_bytes[Offset]);
+        return recordbytes::readFlag(&bytes_[Offset]);
     }
     template <int Offset> void setFlagAt(bool value)
     {
         checkField<Offset, 1>();
-        recordbytes::writeFlag(&m_bytes[Offset], value);
+        recordbytes::writeFlag(&bytes_[Offset], value);
     }
     template <int Offset> QString stringAt() const
     {
         checkField<Offset, recordbytes::kShortStringSize>();
-        return recordbytes::readShortString(&m_bytes[Offset]);
+        return recordbytes::readShortString(&bytes_[Offset]);
     }
     template <int Offset> void setStringAt(const QString& value)
     {
         checkField<Offset, recordbytes::kShortStringSize>();
-        recordbytes::writeShortString(&m_bytes[Offset], value);
+        recordbytes::writeShortString(&bytes_[Offset], value);
     }
     template <int Offset> TFontRec fontAt() const
     {
         checkField<Offset, TFontRec::kSize>();
-        return TFontRec::fromBytes(QByteArrayView(&m_bytes[Offset], TFontRec::kSize));
+        return TFontRec::fromBytes(QByteArrayView(&bytes_[Offset], TFontRec::kSize));
     }
     template <int Offset> void setFontAt(const TFontRec& font)
     {
@@ -172,7 +172,7 @@ private:
     }
     void storeFont(int offset, const TFontRec& font);
 
-    std::array<char, kSize> m_bytes{};
+    std::array<char, kSize> bytes_{};
 };
 
 // The designed values of the main window: the reference for a first start and for the
