@@ -6,6 +6,7 @@
 #include "FileDrop.h"
 #include "Fonts.h"
 #include "ReadingEngine.h"
+#include "ReadingSession.h"
 #include "ReadingSources.h"
 #include "TForm2.h"
 #include "TPanel.h"
@@ -268,12 +269,13 @@ void TForm1::FormCreate()
 {
     editorLines_ = std::make_unique<EditorLines>(RichEdit1);
     menuOptions_ = std::make_unique<MenuOptions>(this);
-    Engine = std::make_unique<ReadingEngine>(*editorLines_, *menuOptions_);
-    Engine->setProgressHandler([this](int percent) { UpDown1->setPosition(percent); });
+    session_ =
+        std::make_unique<ReadingSession>(*editorLines_, *menuOptions_, *services_.clock, *t1);
+    connectSession();
     EditorFont = {RichEdit1->font(), Qt::black};
     // The reading tick keeps the delay the spinner shows, from the first run on.
     UpDown2->setIncrement(delayStep(UpDown2->position()));
-    t1->setInterval(UpDown2->position());
+    session_->setDelay(UpDown2->position());
 
     OpenDir = QDir::currentPath();
     StartDir = folders_.state.isEmpty() ? OpenDir : folders_.state;
@@ -283,7 +285,7 @@ void TForm1::FormCreate()
     CaptureSettings(DefaultSettings);
     LoadSettingsFile();
     CreateDisplayLines();
-    WorkStart = services_.clock->nowMs();
+    session_->resetWorkTime();
     ApplyViewSettings(Settings);
     LoadLastEdit();
     ApplyWindowSettings(Settings);
@@ -655,7 +657,7 @@ void TForm1::createTimers()
         Handler handler;
     };
     const TimerRow timers[] = {
-        {&TForm1::t1, "t1", 110, false, &TForm1::T1Timer},
+        {&TForm1::t1, "t1", 110, false, nullptr}, // the session's tick
         {&TForm1::T2, "T2", 1000, true, &TForm1::T2Timer},
         {&TForm1::timer1, "timer1", 1000, true, &TForm1::Timer1Timer},
         {&TForm1::TMaxLength, "TMaxLength", 110, true, &TForm1::TMaxLengthTimer},
@@ -666,7 +668,8 @@ void TForm1::createTimers()
         auto* timer = new TTimer(this);
         timer->setObjectName(text(row.name));
         timer->setInterval(row.interval);
-        connect(timer, &QTimer::timeout, this, row.handler);
+        if (row.handler)
+            connect(timer, &QTimer::timeout, this, row.handler);
         timer->setEnabled(row.enabled);
         this->*row.member = timer;
     }
@@ -687,8 +690,8 @@ void TForm1::ShowStatusPanelsAsChecked()
 void TForm1::PopupMenu1Popup()
 {
     const bool editorHidden = RichEdit1->isHidden();
-    PumStart->setVisible(!BtStart->isHidden());
-    PumStop->setVisible(!BtStop->isHidden());
+    PumStart->setVisible(!running());
+    PumStop->setVisible(running());
     PumWindow->setVisible(fullScreenVisible());
     PumFullScreen->setVisible(isVisible());
     PumFullScreen->setEnabled(editorHidden);

@@ -29,6 +29,7 @@ class DocumentConverter;
 class EditorLines;
 class MenuOptions;
 class ReadingEngine;
+class ReadingSession;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -153,19 +154,14 @@ public:
     static const QString LastEditName;
     static const QString ReadmeName;
 
-    // Reading state: the word stream and chunker with their shared state.
-    std::unique_ptr<ReadingEngine> Engine;
-    int LineCount = 1;
+    // The reading run: its engine, run state, tick grid and counters.
+    ReadingSession& session() const { return *session_; }
+    // The session's word stream and chunker with their shared state.
+    ReadingEngine* Engine = nullptr;
     int EditPos = 0;            // remembered caret offset of the editor
     bool TrackSelection = true; // a caret move of the editor becomes the reading position
     bool EditorTracked = false; // a tracked caret move has happened; hiding then takes CurLine
-    // Monotonic clock values, in milliseconds.
-    qint64 WorkStart = 0;  // start of the work-time clock
-    qint64 ReadStart = 0;  // start of the current run
-    qint64 ReadTotal = 0;  // reading time of the earlier runs
-    qint64 CountStart = 0; // last reset of the speed counters
-
-    // A reading run is active: the Stop button is shown.
+    // A reading run is active.
     bool running() const;
     // The editor holds nothing but blanks and line breaks.
     bool editorIsBlank() const;
@@ -327,11 +323,9 @@ private:
     void FormCreate();
     // The status strip and its panels as the view menu's check marks say.
     void ShowStatusPanelsAsChecked();
-    void setReadingTimers(bool on);
-    // The reading tick's due times: a grid of the delay from the moment t1 started on it.
-    void restartTickGrid();
-    // Moves the grid on for the tick now handled; returns the slots it missed by coming late.
-    qint64 advanceTickGrid();
+    // The session's answers: the buttons, the lines, the spinner, the status strip.
+    void connectSession();
+    void showChunks(const QStringList& chunks);
     void RestartStream();
     void moveCaretUntracked(int offset);
     // The editor shown over the reading panel, at the window's width.
@@ -370,11 +364,9 @@ private:
     QSize pendingOuterSize_; // an outer size still to be set once the frame is known
     bool maximized_ = false;
     bool closing_ = false; // the shut-down has run; later close requests only accept
-    qint64 tickGridStart_ = 0; // clock time of slot 0 of the tick grid
-    qint64 ticksOnGrid_ = 0;   // the slot the last tick stood for
-    int tickDelay_ = 0;        // t1's delay while it runs a shortened interval back to the grid
     std::unique_ptr<EditorLines> editorLines_;
     std::unique_ptr<MenuOptions> menuOptions_;
+    std::unique_ptr<ReadingSession> session_;
     TForm2* Form2 = nullptr;
 };
 

@@ -2,7 +2,7 @@
 #include "Dialogs.h"
 #include "DisplayLayout.h"
 #include "DisplayLines.h"
-#include "ReadingEngine.h"
+#include "ReadingSession.h"
 #include "TForm1.h"
 #include "TForm2.h"
 #include "TPanel.h"
@@ -38,15 +38,16 @@ void TForm1::ClearDisplayLines()
 
 void TForm1::LayoutMainLines()
 {
-    layoutDisplayLines(MainLines, MainPanel->height(), LineCount, 6);
+    layoutDisplayLines(MainLines, MainPanel->height(), session_->lineCount(), 6);
 }
 
 void TForm1::ActCheckLinesExecute()
 {
     if (!MainLines[10])
         return; // the spinner is set while the window is being built
-    LineCount = fitLineCount(UpDown4->position(), MainPanel->height() - 33, lineHeight(MainLines));
-    for (int i = LineCount + 1; i <= 9; ++i) {
+    const int count =
+        session_->fitLines(UpDown4->position(), MainPanel->height() - 33, lineHeight(MainLines));
+    for (int i = count + 1; i <= 9; ++i) {
         MainLines[i]->clear();
         if (Form2)
             Form2->FullLines[i]->clear();
@@ -89,7 +90,7 @@ void TForm1::TMaxLengthTimer()
     if (isVisible()) {
         const int fit =
             charsOnFirstLine(reTest->toPlainText(), reTest->font(), centralWidget()->width());
-        Engine->state().MaxFit = fit - 1;
+        session_->setMaxFit(fit - 1);
     }
     TMaxLength->setEnabled(false);
     ActBeginToCount->trigger();

@@ -1,7 +1,7 @@
 // TForm1: the reading cycle, the reading controls and the statistics.
-#include "Clock.h"
 #include "DelayStep.h"
 #include "ReadingEngine.h"
+#include "ReadingSession.h"
 #include "ReadingSources.h"
 #include "ReadingStats.h"
 #include "TForm1.h"
@@ -45,62 +45,53 @@ bool TForm1::editorIsBlank() const
 
 bool TForm1::running() const
 {
-    return !BtStop->isHidden();
+    return session_->running();
 }
 
-void TForm1::setReadingTimers(bool on)
+void TForm1::connectSession()
 {
-    if (on && !t1->isActive())
-        restartTickGrid();
-    t1->setEnabled(on);
-    T2->setEnabled(on);
+    ReadingSession* s = session_.get();
+    Engine = &s->engine();
+    s->setDisplayCheck([this] { return isVisible() || fullScreenVisible(); });
+    connect(s, &ReadingSession::chunksReady, this, &TForm1::showChunks);
+    connect(s, &ReadingSession::percentChanged, UpDown1, &TUpDown::setPosition);
+    connect(s, &ReadingSession::tickingChanged, T2, &TTimer::setEnabled);
+    connect(s, &ReadingSession::runningChanged, this, [this](bool on) {
+        BtStop->setVisible(on);
+        BtStart->setVisible(!on);
+        (on ? BtStop : BtStart)->setFocus();
+    });
+    connect(s, &ReadingSession::endOfText, this, [this] {
+        ClearDisplayLines();
+        UpDown1->setPosition(0);
+        Edit1->setText(QStringLiteral("0"));
+    });
+    connect(s, &ReadingSession::countersReset, this, [this] {
+        PnWords1->setCaption(QString());
+        PnSigns1->setCaption(QString());
+        T2->Tag = -6;
+    });
 }
 
-void TForm1::restartTickGrid()
+void TForm1::showChunks(const QStringList& chunks)
 {
-    if (tickDelay_ > 0) {
-        t1->setInterval(tickDelay_);
-        tickDelay_ = 0;
-    }
-    tickGridStart_ = services_.clock->nowMs();
-    ticksOnGrid_ = 0;
-}
-
-// A late timer runs its next interval from the late tick, so ticks late by more than a delay
-// would shift all later ones. Instead the tick takes the slot it falls in, the slots it missed
-// are only counted (never made up by a burst of chunks), and the timer waits for the next slot.
-qint64 TForm1::advanceTickGrid()
-{
-    const qint64 now = services_.clock->nowMs();
-    if (tickDelay_ > 0) {
-        // The shortened wait has ended on a slot; the delay runs from here again.
-        t1->setInterval(tickDelay_);
-        tickDelay_ = 0;
-    }
-    const int delay = t1->interval();
-    if (delay <= 0)
-        return 0;
-    const qint64 due = tickGridStart_ + (ticksOnGrid_ + 1) * delay;
-    const qint64 missed = std::max<qint64>(0, (now - due) / delay);
-    ticksOnGrid_ += 1 + missed;
-    if (missed > 0 && t1->isActive()) {
-        tickDelay_ = delay;
-        t1->start(int(tickGridStart_ + (ticksOnGrid_ + 1) * delay - now));
-    }
-    return missed;
+    const std::array<QLabel*, 11>* lines = isVisible() ? &MainLines
+                                           : fullScreenVisible() ? &Form2->FullLines
+                                                                 : nullptr;
+    if (!lines)
+        return;
+    for (int i = 0; i < chunks.size() && i < 9; ++i)
+        (*lines)[i + 1]->setText(chunks.at(i));
 }
 
 void TForm1::SuspendReading()
 {
-    setReadingTimers(false);
+    session_->suspend();
 }
 
 void TForm1::ResumeReading()
 {
-    if (!running())
-        return;
-    setReadingTimers(true);
-    ActBeginToCount->trigger();
+    session_->resume();
 }
 
 // Reading cycle --------------------------------------------------------------------------------
@@ -114,27 +105,13 @@ void TForm1::BtStartClick()
     timer1->Tag = 1;
     if (!RichEdit1->isHidden())
         ActHideEdit->trigger();
-    ReadingState& s = Engine->state();
-    s.StreamDone = false;
-    s.EndOfText = false;
     TrackSelection = false;
-    setReadingTimers(true);
-    BtStop->show();
-    BtStart->hide();
-    ReadStart = services_.clock->nowMs();
-    ActBeginToCount->trigger();
-    BtStop->setFocus();
+    session_->start();
 }
 
 void TForm1::ActBtStopExecute()
 {
-    if (!running())
-        return;
-    setReadingTimers(false);
-    BtStart->show();
-    BtStop->hide();
-    ReadTotal += services_.clock->nowMs() - ReadStart;
-    BtStart->setFocus();
+    session_->stop();
 }
 
 void TForm1::BtStopClick()
@@ -145,30 +122,7 @@ void TForm1::BtStopClick()
 
 void TForm1::T1Timer()
 {
-    ReadingState& s = Engine->state();
-    // Missed slots count against the pause of the chunk on screen, so every chunk still ends
-    // on its slot; then the tick does the work of its own slot.
-    if (const qint64 missed = advanceTickGrid(); missed > 0)
-        s.PauseTicks = int(std::max<qint64>(0, s.PauseTicks - missed));
-    if (s.EndOfText) {
-        ActBtStop->trigger();
-        ClearDisplayLines();
-        UpDown1->setPosition(0);
-        Edit1->setText(QStringLiteral("0"));
-        return;
-    }
-    if (s.PauseTicks > 0) {
-        --s.PauseTicks;
-        return;
-    }
-    for (int i = 1; i <= LineCount; ++i) {
-        if (isVisible())
-            MainLines[i]->setText(Engine->NextChunk());
-        else if (fullScreenVisible())
-            Form2->FullLines[i]->setText(Engine->NextChunk());
-    }
-    if (const int lines = editorLines_->lineCount(); lines > 0)
-        UpDown1->setPosition(int(qint64(s.CurLine) * 100 / lines));
+    session_->tick();
 }
 
 void TForm1::MainPanelDblClick()
@@ -189,23 +143,16 @@ void TForm1::Edit1Change()
 
 void TForm1::UpDown1Click()
 {
-    setReadingTimers(false);
-    Engine->state().CurLine = int(qint64(editorLines_->lineCount()) * UpDown1->position() / 100);
-    RestartStream();
+    session_->seekPercent(UpDown1->position());
     if (!running())
         ActLocateSelStart->trigger();
-    else
-        setReadingTimers(true);
 }
 
 void TForm1::Edit2Change()
 {
     const int delay = UpDown2->position();
     UpDown2->setIncrement(delayStep(delay));
-    tickDelay_ = 0;
-    t1->setInterval(delay);
-    if (t1->isActive())
-        restartTickGrid(); // a running timer starts its new interval now
+    session_->setDelay(delay);
     ActBeginToCount->trigger();
 }
 
@@ -216,21 +163,14 @@ void TForm1::Edit3Change()
 
 void TForm1::Panel7DblClick()
 {
-    setReadingTimers(false);
-    RestartStream();
+    session_->seekLine(0);
     UpDown1->setPosition(0);
-    Engine->state().CurLine = 0;
     moveCaretUntracked(0);
-    if (running())
-        setReadingTimers(true);
 }
 
 void TForm1::RestartStream()
 {
-    // The words still buffered belong to the old place; the stream goes on from CurLine, also
-    // when the pass over the text had already fetched its last line.
-    Engine->state().ReadBuffer.clear();
-    Engine->state().StreamDone = false;
+    session_->restartStream();
 }
 
 void TForm1::Panel8DblClick()
@@ -246,14 +186,12 @@ void TForm1::Panel9DblClick()
 void TForm1::Panel10DblClick()
 {
     UpDown4->setPosition(1);
-    LineCount = 1;
+    session_->setLineCount(1);
 }
 
 void TForm1::ActGoToStartExecute()
 {
-    RestartStream();
-    UpDown1->setPosition(0);
-    Engine->state().CurLine = 0;
+    session_->goToStart();
     moveCaretUntracked(0);
     EditPos = 0;
 }
@@ -339,15 +277,13 @@ void TForm1::PumPauseClick()
 void TForm1::ApplicationEvents1Deactivate()
 {
     if (MnReactOnFocus->isChecked())
-        setReadingTimers(false);
+        session_->suspend();
 }
 
 void TForm1::ApplicationEvents1Activate()
 {
-    if (MnReactOnFocus->isChecked() && running() && !secondaryWindowOpen()) {
-        setReadingTimers(true);
-        ActBeginToCount->trigger();
-    }
+    if (MnReactOnFocus->isChecked() && !secondaryWindowOpen())
+        session_->resume();
 }
 
 bool TForm1::secondaryWindowOpen() const
@@ -359,26 +295,18 @@ bool TForm1::secondaryWindowOpen() const
 
 void TForm1::ActBeginToCountExecute()
 {
-    CountStart = services_.clock->nowMs();
-    Engine->state().WordCount = 0;
-    Engine->state().CharCount = 0;
-    PnWords1->setCaption(QString());
-    PnSigns1->setCaption(QString());
-    T2->Tag = -6;
+    session_->resetCounters();
 }
 
 void TForm1::T2Timer()
 {
-    const qint64 now = services_.clock->nowMs();
     if (timer1->Tag == 1)
-        PnReading->setCaption(timeText(now + ReadTotal - ReadStart));
+        PnReading->setCaption(timeText(session_->readingTime()));
     if (++T2->Tag == 4)
         T2->Tag = 0;
     if (T2->Tag != 3)
         return;
-    const ReadingState& s = Engine->state();
-    const SpeedFigures speed =
-        speedFigures(s.WordCount, s.CharCount, TimeToSeconds(now - CountStart));
+    const SpeedFigures speed = session_->speed();
     if (speed.charsPerMinute != 0) {
         PnWords1->setCaption(QString::number(speed.wordsPerMinute));
         PnSigns1->setCaption(QString::number(speed.charsPerMinute));
@@ -387,19 +315,18 @@ void TForm1::T2Timer()
 
 void TForm1::Timer1Timer()
 {
-    PnWork->setCaption(timeText(services_.clock->nowMs() - WorkStart));
+    PnWork->setCaption(timeText(session_->workTime()));
 }
 
 void TForm1::PnWorkDblClick()
 {
-    WorkStart = services_.clock->nowMs();
+    session_->resetWorkTime();
 }
 
 void TForm1::PnReadingDblClick()
 {
     PnReading->setCaption(QStringLiteral("0:00:00"));
-    ReadTotal = 0;
-    ReadStart = services_.clock->nowMs();
+    session_->resetReadingTime();
 }
 
 void TForm1::MnShowTimeAndSpeedClick()

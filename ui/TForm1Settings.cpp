@@ -2,6 +2,7 @@
 // commands.
 #include "FontRecords.h"
 #include "ReadingEngine.h"
+#include "ReadingSession.h"
 #include "ReadingSources.h"
 #include "SettingsFile.h"
 #include "TForm1.h"
@@ -117,13 +118,8 @@ void TForm1::ApplyOptionSettings(const TSettingsRec& rec)
 void TForm1::ApplyPositionSettings(const TSettingsRec& rec)
 {
     ReadingState& s = Engine->state();
-    if (const int lines = editorLines_->lineCount(); lines > 0) {
-        UpDown1->setPosition(int(qint64(rec.SavedLine()) * 100 / lines));
-        s.CurLine = rec.SavedLine();
-    } else {
-        s.CurLine = 0;
-        UpDown1->setPosition(0);
-    }
+    s.CurLine = editorLines_->lineCount() > 0 ? rec.SavedLine() : 0;
+    UpDown1->setPosition(session_->percentOf(s.CurLine));
     UpDown2->setPosition(TSettingsRec::lowSigned16(rec.DelayPos()));
     UpDown3->setPosition(TSettingsRec::lowSigned16(rec.LengthPos()));
     UpDown4->setPosition(TSettingsRec::lowSigned16(rec.LinesPos()));

@@ -4,7 +4,7 @@
 #include "DisplayLayout.h"
 #include "DisplayLines.h"
 #include "Fonts.h"
-#include "ReadingEngine.h"
+#include "ReadingSession.h"
 #include "TForm1.h"
 #include "TPanel.h"
 #include "TTimer.h"
@@ -74,7 +74,7 @@ TForm2::TForm2(TForm1* form1) : QWidget(nullptr), Form1(form1)
 
 void TForm2::LayoutFullLines()
 {
-    layoutDisplayLines(FullLines, MainPanel->height(), Form1->LineCount, 0);
+    layoutDisplayLines(FullLines, MainPanel->height(), Form1->session().lineCount(), 0);
 }
 
 void TForm2::TakeReadingFont()
@@ -101,12 +101,12 @@ void TForm2::FormShow()
     MainPanel->setColor(Form1->MainPanel->color());
     TakeReadingFont();
     const int screenHeight = screen()->geometry().height();
-    Form1->LineCount =
-        fitLineCount(Form1->UpDown4->position(), screenHeight, lineHeight(Form1->MainLines));
+    Form1->session().fitLines(Form1->UpDown4->position(), screenHeight,
+                              lineHeight(Form1->MainLines));
     Form1->ActBeginToCount->trigger();
     Form1->ActMaxLength2->trigger();
     LayoutFullLines();
-    for (int i = 1; i <= std::min(Form1->LineCount, 9); ++i)
+    for (int i = 1; i <= std::min(Form1->session().lineCount(), 9); ++i)
         FullLines[i]->setText(Form1->MainLines[i]->text());
     Timer1->setEnabled(true);
 }
@@ -130,8 +130,8 @@ void TForm2::Timer1Timer()
     RichEdit1->setFont(Form1->MainLines[10]->font());
     RichEdit1->setPlainText(Form1->MainLines[10]->text());
     if (!Form1->isVisible()) {
-        Form1->Engine->state().MaxFit =
-            charsOnFirstLine(RichEdit1->toPlainText(), RichEdit1->font(), width()) - 1;
+        Form1->session().setMaxFit(
+            charsOnFirstLine(RichEdit1->toPlainText(), RichEdit1->font(), width()) - 1);
     }
     Timer1->setEnabled(false);
     Form1->ActBeginToCount->trigger();

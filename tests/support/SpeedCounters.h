@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ReadingEngine.h"
+#include "ReadingSession.h"
 #include "TForm1.h"
 #include "TForm2.h"
 #include "TPanel.h"
@@ -38,7 +39,7 @@ inline bool speedCountersReset(TForm1& f, qint64 now)
 {
     return f.T2->Tag == -6 && f.Engine->state().WordCount == 0 &&
            f.Engine->state().CharCount == 0 && f.PnWords1->caption().isEmpty() &&
-           f.PnSigns1->caption().isEmpty() && f.CountStart == now;
+           f.PnSigns1->caption().isEmpty() && f.session().countStart() == now;
 }
 
 inline bool speedCountersUntouched(TForm1& f)

@@ -5,6 +5,7 @@
 #include "FakeConverter.h"
 #include "FakeMusicPlayer.h"
 #include "KeyDispatcher.h"
+#include "ReadingSession.h"
 #include "ScriptedDialogs.h"
 #include "TForm1.h"
 #include "TForm2.h"

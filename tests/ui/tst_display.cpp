@@ -3,6 +3,7 @@
 #include "FontRecords.h"
 #include "Fonts.h"
 #include "ReadingEngine.h"
+#include "ReadingSession.h"
 #include "SettingsFile.h"
 #include "TPanel.h"
 #include "TTimer.h"
@@ -184,7 +185,7 @@ void TestDisplay::linesClampedAndCentred()
     fillLines(w);
     f.ActCheckLines->trigger();
 
-    QCOMPARE(f.LineCount, expected);
+    QCOMPARE(f.session().lineCount(), expected);
     QCOMPARE(f.UpDown4->position(), spinner); // the spinner keeps the user's choice
     QCOMPARE(shownTops(f.MainLines), tops(p, expected, h, 6));
     for (int i = 1; i <= expected; ++i)
@@ -209,16 +210,16 @@ void TestDisplay::spinnerMoveReclampsLines()
     setPanelHeight(f, 33 + 2 * h + 5);
     QSignalSpy resets(f.ActBeginToCount, &QAction::triggered);
     f.UpDown4->setPosition(5);
-    QCOMPARE(f.LineCount, 2);
+    QCOMPARE(f.session().lineCount(), 2);
     QCOMPARE(resets.size(), 1);
     f.UpDown4->setPosition(1);
-    QCOMPARE(f.LineCount, 1);
+    QCOMPARE(f.session().lineCount(), 1);
     QCOMPARE(shownTops(f.MainLines), tops(f.MainPanel->height(), 1, h, 6));
 
     // Growing the panel lets more of the wanted lines in.
     f.UpDown4->setPosition(5);
     setPanelHeight(f, 33 + 6 * h);
-    QCOMPARE(f.LineCount, 5);
+    QCOMPARE(f.session().lineCount(), 5);
     QCOMPARE(shownTops(f.MainLines), tops(f.MainPanel->height(), 5, h, 6));
 }
 
@@ -235,7 +236,7 @@ void TestDisplay::fontTooTallForOneLineShowsNone()
     f.N13->trigger();
 
     QVERIFY(f.MainLines[10]->height() > 323 - 33);
-    QCOMPARE(f.LineCount, 0);
+    QCOMPARE(f.session().lineCount(), 0);
     QCOMPARE(shownTops(f.MainLines), QList<int>());
     QCOMPARE(texts(f.MainLines), QStringList(9, QString()));
     QCOMPARE(texts(w.form2().FullLines), QStringList(9, QString()));
@@ -271,7 +272,7 @@ void TestDisplay::fullScreenLinesCentredWithoutOffset()
     g.resize(1024, p);
     g.FormResize();
     QCOMPARE(g.MainPanel->height(), p);
-    w.form1().LineCount = lineCount;
+    w.form1().session().setLineCount(lineCount);
     g.LayoutFullLines();
 
     const QList<int> shown = shownTops(g.FullLines);
@@ -435,7 +436,7 @@ void TestDisplay::fontChosenAppliesToBothPanels()
     QVERIFY(waitTimersIdle(w));
     const int oldH = f.MainLines[10]->height();
     const QFont oldFont = f.MainPanel->font();
-    const int oldCount = f.LineCount;
+    const int oldCount = f.session().lineCount();
     QCOMPARE(oldCount, (323 - 33) / oldH);
 
     QFont font(QStringLiteral("DejaVu Serif"));
@@ -462,8 +463,8 @@ void TestDisplay::fontChosenAppliesToBothPanels()
     const int h = f.MainLines[10]->height();
     QVERIFY(h < oldH);
     QCOMPARE(h, f.MainLines[10]->sizeHint().height());
-    QCOMPARE(f.LineCount, std::min(9, (323 - 33) / h));
-    QCOMPARE(shownTops(f.MainLines), tops(323, f.LineCount, h, 6));
+    QCOMPARE(f.session().lineCount(), std::min(9, (323 - 33) / h));
+    QCOMPARE(shownTops(f.MainLines), tops(323, f.session().lineCount(), h, 6));
     // The full-screen lines are laid out before the clamp, with the count they had.
     QCOMPARE(shownTops(g.FullLines),
              tops(g.MainPanel->height(), oldCount, g.FullLines[10]->height(), 0));
@@ -487,7 +488,7 @@ void TestDisplay::fontCancelledChangesNothing()
     const QFont font = f.MainPanel->font();
     const QFont fullFont = g.MainPanel->font();
     const QList<int> before = shownTops(f.MainLines);
-    const int lineCount = f.LineCount;
+    const int lineCount = f.session().lineCount();
 
     w.dialogs.fontAnswers.enqueue(std::nullopt);
     f.N13->trigger();
@@ -495,7 +496,7 @@ void TestDisplay::fontCancelledChangesNothing()
     QCOMPARE(f.MainPanel->font(), font);
     QCOMPARE(g.MainPanel->font(), fullFont);
     QCOMPARE(f.MainPanel->palette().color(QPalette::WindowText), QColor(Qt::yellow));
-    QCOMPARE(f.LineCount, lineCount);
+    QCOMPARE(f.session().lineCount(), lineCount);
     QCOMPARE(shownTops(f.MainLines), before);
     QVERIFY(!f.TMaxLength->isActive());
     QVERIFY(!g.Timer1->isActive());
@@ -560,7 +561,7 @@ void TestDisplay::fontChosenInFullScreenMeasuresThere()
     g.show();
     f.hide();
     QVERIFY(waitTimersIdle(w));
-    f.LineCount = 2;
+    f.session().setLineCount(2);
     QFont font = f.MainPanel->font();
     font.setPixelSize(30);
     w.dialogs.fontAnswers.enqueue(FontChoice{font, Qt::green});
@@ -569,7 +570,7 @@ void TestDisplay::fontChosenInFullScreenMeasuresThere()
     QCOMPARE(g.MainPanel->font(), font);
     QVERIFY(g.Timer1->isActive());
     QVERIFY(!f.TMaxLength->isActive());
-    QCOMPARE(f.LineCount, 2); // the main window's clamp does not run while it is hidden
+    QCOMPARE(f.session().lineCount(), 2); // the main window's clamp does not run while it is hidden
     QCOMPARE(shownTops(g.FullLines), tops(g.MainPanel->height(), 2, g.FullLines[10]->height(), 0));
     QVERIFY(waitTimersIdle(w));
     QCOMPARE(f.Engine->state().MaxFit + 1, charsThatFit(font, g.width()));
@@ -704,7 +705,7 @@ void TestDisplay::dialogsSuspendAndResumeReading()
         timersWereOff = !f.t1->isActive() && !f.T2->isActive();
         w.clock.advance(5000);
     };
-    const qint64 countStart = f.CountStart;
+    const qint64 countStart = f.session().countStart();
     (font ? f.N13 : f.N14)->trigger();
 
     QVERIFY(timersWereOff);
@@ -712,9 +713,9 @@ void TestDisplay::dialogsSuspendAndResumeReading()
     QCOMPARE(f.T2->isActive(), running);
     QCOMPARE(f.running(), running);
     if (running)
-        QCOMPARE(f.CountStart, w.clock.now); // fresh speed counters after the dialog
+        QCOMPARE(f.session().countStart(), w.clock.now); // fresh speed counters after the dialog
     else if (!(font && confirm))
-        QCOMPARE(f.CountStart, countStart);
+        QCOMPARE(f.session().countStart(), countStart);
 }
 
 QTEST_MAIN(TestDisplay)

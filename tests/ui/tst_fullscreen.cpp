@@ -2,6 +2,7 @@
 // ways, the line clamp on the screen, reading, keys and clicks there, closing, the speed counters,
 // the fit measurement and the session that opens in full screen.
 #include "ReadingEngine.h"
+#include "ReadingSession.h"
 #include "SettingsFile.h"
 #include "TPanel.h"
 #include "TTimer.h"
@@ -182,7 +183,7 @@ void TestFullScreen::switchCarriesTheLinesBothWays()
     TForm2& g = w.form2();
     f.UpDown4->setPosition(9);
     fitMainPanelTo(f, 3);
-    QCOMPARE(f.LineCount, 3);
+    QCOMPARE(f.session().lineCount(), 3);
     for (int i = 1; i <= 9; ++i) {
         f.MainLines[i]->setText(i <= 3 ? QStringLiteral("m%1").arg(i) : QString());
         g.FullLines[i]->setText(QStringLiteral("old%1").arg(i));
@@ -198,7 +199,7 @@ void TestFullScreen::switchCarriesTheLinesBothWays()
     QVERIFY(f.Settings.FullScreen());
     const int full = screenLines(w);
     QVERIFY2(full > 3, qPrintable(QString::number(full)));
-    QCOMPARE(f.LineCount, full);
+    QCOMPARE(f.session().lineCount(), full);
     QCOMPARE(shownLines(g.FullLines), oneTo(full));
     QStringList expected;
     for (int i = 1; i <= 9; ++i) {
@@ -229,7 +230,7 @@ void TestFullScreen::switchCarriesTheLinesBothWays()
     QVERIFY(f.isVisible());
     QVERIFY(!g.isVisible());
     QVERIFY(!f.Settings.FullScreen());
-    QCOMPARE(f.LineCount, 3);
+    QCOMPARE(f.session().lineCount(), 3);
     QCOMPARE(shownLines(f.MainLines), oneTo(3));
     const QStringList main{QStringLiteral("f1"),
                            QStringLiteral("f2"),
@@ -280,7 +281,7 @@ void TestFullScreen::lineCountClampedToTheScreen()
         QCOMPARE(expected, 2);
 
     f.ActFulScreen->trigger();
-    QCOMPARE(f.LineCount, expected);
+    QCOMPARE(f.session().lineCount(), expected);
     QCOMPARE(f.UpDown4->position(), spinner);
     // Laid out centred in the panel, which covers the screen once the window is maximized.
     QTRY_COMPARE(g.MainPanel->height(), screenHeight);
@@ -481,7 +482,7 @@ void TestFullScreen::closingEndsTheProgramInFullScreen()
     TestWindows w(dir.path());
     QVERIFY(w.form2().isVisible());
     QVERIFY(!w.form1().isVisible());
-    QCOMPARE(w.form1().LineCount, screenLines(w));
+    QCOMPARE(w.form1().session().lineCount(), screenLines(w));
     QCOMPARE(w.form1().UpDown4->position(), 4);
     QCOMPARE(w.form1().RichEdit1->toPlainText(), manyWords());
 }
@@ -498,7 +499,7 @@ void TestFullScreen::speedCountersResetByShowAndMeasurement()
 
     f.ActFulScreen->trigger();
     QCOMPARE(resets.size(), 1);
-    QCOMPARE(f.CountStart, w.clock.now);
+    QCOMPARE(f.session().countStart(), w.clock.now);
     QCOMPARE(f.Engine->state().WordCount, 0);
     QCOMPARE(f.Engine->state().CharCount, 0);
     QVERIFY(w.form2().Timer1->isActive());
@@ -592,8 +593,8 @@ void TestFullScreen::sessionOpensInFullScreen()
         return;
 
     // The full-screen show ran after the main window's: the screen's clamp holds.
-    QCOMPARE(f.LineCount, screenLines(w));
-    QCOMPARE(shownLines(g.FullLines), oneTo(f.LineCount));
+    QCOMPARE(f.session().lineCount(), screenLines(w));
+    QCOMPARE(shownLines(g.FullLines), oneTo(f.session().lineCount()));
     if (reading)
         QVERIFY(tickUntilLineChanges(f, g.FullLines));
     QVERIFY(QTest::qWaitForWindowActive(&g));

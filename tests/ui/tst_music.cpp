@@ -272,14 +272,14 @@ void TestMusic::choosingPausesAReadingRunButStartAndStopDoNot()
     chooseMusic(w, file);
     QVERIFY(pausedWhileOpen);
     QVERIFY(f.t1->isActive() && f.T2->isActive());
-    QCOMPARE(f.CountStart, w.clock.nowMs()); // the speed count starts afresh
+    QCOMPARE(f.session().countStart(), w.clock.nowMs()); // the speed count starts afresh
 
-    const qint64 countStart = f.CountStart;
+    const qint64 countStart = f.session().countStart();
     w.clock.advance(5000);
     f.N36->trigger();
     f.N35->trigger();
     QVERIFY(f.t1->isActive() && f.T2->isActive());
-    QCOMPARE(f.CountStart, countStart);
+    QCOMPARE(f.session().countStart(), countStart);
     f.ActBtStop->trigger();
 }
 

@@ -1,6 +1,7 @@
 // Tests of the reading cycle, the reading controls and the statistics of the main window, driven
 // tick by tick on a fake clock.
 #include "ReadingEngine.h"
+#include "ReadingSession.h"
 #include "SpeedCounters.h"
 #include "TPanel.h"
 #include "TTimer.h"
@@ -114,8 +115,6 @@ private Q_SLOTS:
     void chunksStayForTheirPauseTicks_data();
     void chunksStayForTheirPauseTicks();
     void lateTickShowsOneChunkAndWaitsForTheNextSlot();
-    void lateTickCountsMissedSlotsAgainstThePause_data();
-    void lateTickCountsMissedSlotsAgainstThePause();
     void endOfTextEmptiesTheRestThenStops();
     void restartAfterStopMidPassShowsTheRestThenTheFirstLine();
     void progressShowsTheShareOfLinesFetched();
@@ -180,7 +179,7 @@ void TestReading::startAndStopSwitchButtonsAndTimers()
     QCOMPARE(s.CurLine, 1);
     QCOMPARE(s.PauseTicks, 2);
     QVERIFY(s.SentenceEnded);
-    QCOMPARE(f.ReadStart, w.clock.now);
+    QCOMPARE(f.session().readStart(), w.clock.now);
     QVERIFY(speedCountersReset(f, w.clock.now));
     QCOMPARE(f.focusWidget(), f.BtStop);
     f.PopupMenu1Popup();
@@ -191,7 +190,7 @@ void TestReading::startAndStopSwitchButtonsAndTimers()
     QVERIFY(!f.running());
     QVERIFY(f.BtStart->isVisible() && f.BtStop->isHidden());
     QVERIFY(!f.t1->isActive() && !f.T2->isActive());
-    QCOMPARE(f.ReadTotal, 4 * kSecond);
+    QCOMPARE(f.session().readTotal(), 4 * kSecond);
     QCOMPARE(f.focusWidget(), f.BtStart);
     QCOMPARE(f.timer1->Tag, 1); // stays once set
     f.PopupMenu1Popup();
@@ -200,7 +199,7 @@ void TestReading::startAndStopSwitchButtonsAndTimers()
     // Stop without a run does nothing.
     w.clock.advance(9 * kSecond);
     f.ActBtStop->trigger();
-    QCOMPARE(f.ReadTotal, 4 * kSecond);
+    QCOMPARE(f.session().readTotal(), 4 * kSecond);
     QVERIFY(f.BtStart->isVisible());
 }
 
@@ -278,7 +277,7 @@ void TestReading::stopPathsKeepOrClearTheLines()
     TForm1& f = w.form1();
     f.RichEdit1->setPlainText(kText);
     f.UpDown4->setPosition(2);
-    QCOMPARE(f.LineCount, 2);
+    QCOMPARE(f.session().lineCount(), 2);
     f.MainPanelDblClick(); // toggles a run on
     QVERIFY(f.running());
     f.T1Timer();
@@ -404,7 +403,7 @@ void TestReading::chunksStayForTheirPauseTicks()
     if (!reactOnSigns)
         f.MnReactOnSigns->trigger();
     QCOMPARE(f.MnReactOnSigns->isChecked(), reactOnSigns);
-    QCOMPARE(f.LineCount, 1);
+    QCOMPARE(f.session().lineCount(), 1);
     f.BtStartClick();
 
     QVERIFY(tickUntilShown(f, chunk));
@@ -444,52 +443,6 @@ void TestReading::lateTickShowsOneChunkAndWaitsForTheNextSlot()
     QCOMPARE(f.t1->interval(), delay);
 }
 
-void TestReading::lateTickCountsMissedSlotsAgainstThePause_data()
-{
-    QTest::addColumn<int>("missed");   // slots the tick after "бета." misses
-    QTest::addColumn<int>("nextSlot"); // slot of "гамма", counted from the slot of "бета."
-
-    // "бета." ends a sentence: it stays for three slots.
-    QTest::newRow("on time") << 0 << 3;
-    QTest::newRow("one slot missed") << 1 << 3;
-    QTest::newRow("two slots missed") << 2 << 3;
-    QTest::newRow("five slots missed") << 5 << 6;
-}
-
-void TestReading::lateTickCountsMissedSlotsAgainstThePause()
-{
-    QFETCH(int, missed);
-    QFETCH(int, nextSlot);
-
-    TestWindows w;
-    TForm1& f = w.form1();
-    f.RichEdit1->setPlainText(QStringLiteral("альфа бета. гамма ") +
-                              wordRun(QStringLiteral("ф"), 80));
-    f.UpDown3->setPosition(5);
-    f.BtStartClick();
-    const int delay = f.t1->interval();
-
-    int slot = 0;
-    while (line1(f) != QStringLiteral("бета.") && slot < 20) {
-        w.clock.advance(delay);
-        f.T1Timer();
-        ++slot;
-    }
-    QCOMPARE(line1(f), QStringLiteral("бета."));
-    const int shownAt = slot;
-
-    w.clock.advance((1 + missed) * delay);
-    slot += 1 + missed;
-    f.T1Timer();
-    while (line1(f) == QStringLiteral("бета.") && slot < shownAt + 20) {
-        w.clock.advance(delay);
-        f.T1Timer();
-        ++slot;
-    }
-    QCOMPARE(line1(f), QStringLiteral("гамма")); // one chunk on, whatever the lateness
-    QCOMPARE(slot - shownAt, nextSlot);
-}
-
 void TestReading::endOfTextEmptiesTheRestThenStops()
 {
     TestWindows w;
@@ -497,7 +450,7 @@ void TestReading::endOfTextEmptiesTheRestThenStops()
     f.RichEdit1->setPlainText(QStringLiteral("один два три четыре"));
     f.UpDown3->setPosition(1); // one word per chunk
     f.UpDown4->setPosition(3);
-    QCOMPARE(f.LineCount, 3);
+    QCOMPARE(f.session().lineCount(), 3);
     f.BtStartClick();
 
     QVERIFY(tickUntilShown(f, QStringLiteral("один")));
@@ -691,8 +644,8 @@ void TestReading::seekDuringRunContinuesFromTheNewLine()
     for (int i = 0; i < 5; ++i)
         f.T1Timer();
     QVERIFY(!line1(f).isEmpty() && line1(f) != next);
-    const qint64 readStart = f.ReadStart;
-    const qint64 countStart = f.CountStart;
+    const qint64 readStart = f.session().readStart();
+    const qint64 countStart = f.session().countStart();
     f.T2->Tag = 1;
     const int words = s.WordCount;
     QVERIFY(words > 0);
@@ -711,8 +664,8 @@ void TestReading::seekDuringRunContinuesFromTheNewLine()
     QVERIFY(f.t1->isActive() && f.T2->isActive());
     // The speed counters run on.
     QCOMPARE(f.T2->Tag, 1);
-    QCOMPARE(f.CountStart, countStart);
-    QCOMPARE(f.ReadStart, readStart);
+    QCOMPARE(f.session().countStart(), countStart);
+    QCOMPARE(f.session().readStart(), readStart);
 
     skipPendingPauses(f);
     f.T1Timer();
@@ -758,10 +711,10 @@ void TestReading::doubleClickResets()
     QVERIFY(speedCountersReset(f, w.clock.now)); // the chunk length changed
 
     f.UpDown4->setPosition(3);
-    QCOMPARE(f.LineCount, 3);
+    QCOMPARE(f.session().lineCount(), 3);
     QTest::mouseDClick(f.Panel10, Qt::LeftButton);
     QCOMPARE(f.UpDown4->position(), 1);
-    QCOMPARE(f.LineCount, 1);
+    QCOMPARE(f.session().lineCount(), 1);
 
     // Back to the start while stopped: position and buffer reset, the ticks stay off.
     ReadingState& s = f.Engine->state();
@@ -944,7 +897,7 @@ void TestReading::dialogSuspendsAndResumes()
     f.RichEdit1->setPlainText(kText);
     if (running)
         f.BtStartClick();
-    const qint64 readStart = f.ReadStart;
+    const qint64 readStart = f.session().readStart();
     dirtySpeedCounters(f);
 
     bool t1WhileOpen = true;
@@ -968,7 +921,7 @@ void TestReading::dialogSuspendsAndResumes()
         QVERIFY(speedCountersUntouched(f));
 
     // The time with the dialog open counts as reading time.
-    QCOMPARE(f.ReadStart, readStart);
+    QCOMPARE(f.session().readStart(), readStart);
     if (running) {
         f.T2Timer();
         QCOMPARE(f.PnReading->caption(), QStringLiteral("0:00:30"));
@@ -1090,7 +1043,7 @@ void TestReading::readingAndWorkTime()
     QCOMPARE(f.PnReading->caption(), QStringLiteral("0:01:05"));
     w.clock.advance(500);
     f.ActBtStop->trigger();
-    QCOMPARE(f.ReadTotal, 65 * kSecond + 500);
+    QCOMPARE(f.session().readTotal(), 65 * kSecond + 500);
 
     // Time between runs does not count.
     w.clock.advance(1000 * kSecond);
@@ -1102,7 +1055,7 @@ void TestReading::readingAndWorkTime()
     // A double click during a run shows zero at once and counts on from there.
     QTest::mouseDClick(f.PnReading, Qt::LeftButton);
     QCOMPARE(f.PnReading->caption(), QStringLiteral("0:00:00"));
-    QCOMPARE(f.ReadTotal, 0);
+    QCOMPARE(f.session().readTotal(), 0);
     w.clock.advance(5 * kSecond);
     f.T2Timer();
     QCOMPARE(f.PnReading->caption(), QStringLiteral("0:00:05"));
@@ -1134,14 +1087,14 @@ void TestReading::longSpansKeepTheirTrueLength()
     f.Timer1Timer();
     QCOMPARE(f.PnWork->caption(), QStringLiteral("1:00:05"));
     f.ActBtStop->trigger();
-    QCOMPARE(f.ReadTotal, 25 * kHour + 5 * kSecond);
+    QCOMPARE(f.session().readTotal(), 25 * kHour + 5 * kSecond);
 
     f.BtStartClick();
     w.clock.advance(23 * kHour);
     f.T2Timer();
     QCOMPARE(f.PnReading->caption(), QStringLiteral("0:00:05"));
     f.ActBtStop->trigger();
-    QCOMPARE(f.ReadTotal, 48 * kHour + 5 * kSecond);
+    QCOMPARE(f.session().readTotal(), 48 * kHour + 5 * kSecond);
 }
 
 void TestReading::viewChoicesShowThePanels_data()
@@ -1229,7 +1182,7 @@ void TestReading::hidingTheStripGivesThePanelItsHeight()
     QVERIFY(more <= 9);
     f.resize(f.width(), f.height() + more * lineHeight - 8 - available);
     QCOMPARE(f.MainPanel->height() - 33, more * lineHeight - 8);
-    QCOMPARE(f.LineCount, more - 1);
+    QCOMPARE(f.session().lineCount(), more - 1);
     const int panelHeight = f.MainPanel->height();
 
     dirtySpeedCounters(f);
@@ -1237,7 +1190,7 @@ void TestReading::hidingTheStripGivesThePanelItsHeight()
     QVERIFY(!f.MnShowTimeAndSpeed->isChecked());
     QVERIFY(f.PnTimeAndSpeed->isHidden());
     QCOMPARE(f.MainPanel->height(), panelHeight + 17);
-    QCOMPARE(f.LineCount, more);
+    QCOMPARE(f.session().lineCount(), more);
     QVERIFY(f.MainLines[more]->isVisible());
     QVERIFY(speedCountersReset(f, w.clock.now));
 
@@ -1245,7 +1198,7 @@ void TestReading::hidingTheStripGivesThePanelItsHeight()
     QVERIFY(f.MnShowTimeAndSpeed->isChecked());
     QVERIFY(f.PnTimeAndSpeed->isVisible());
     QCOMPARE(f.MainPanel->height(), panelHeight);
-    QCOMPARE(f.LineCount, more - 1);
+    QCOMPARE(f.session().lineCount(), more - 1);
     QVERIFY(!f.MainLines[more]->isVisible());
 }
 

@@ -667,7 +667,7 @@ void TestTextSources::saveDuringRunSuspendsAndResumes()
     QVERIFY(timersWereOff);
     QVERIFY(f.running());
     QVERIFY(f.t1->isActive() && f.T2->isActive());
-    QCOMPARE(f.CountStart, w.clock.now); // fresh speed counters
+    QCOMPARE(f.session().countStart(), w.clock.now); // fresh speed counters
     // Saving neither clears the display nor moves the reading position.
     QCOMPARE(f.MainLines[1]->text(), QStringLiteral("кусок"));
     QCOMPARE(f.Engine->state().CurLine, 1);

@@ -1,0 +1,224 @@
+// ReadingSession: a reading run without widgets.
+#include "ReadingSession.h"
+
+#include "Clock.h"
+#include "DisplayLayout.h"
+#include "LineSource.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace zl {
+
+ReadingSession::ReadingSession(const LineSource& lines, const ReadingOptions& options,
+                               const Clock& clock, QTimer& tickTimer, QObject* parent)
+    : QObject(parent), lines_(lines), clock_(clock), timer_(tickTimer), engine_(lines, options)
+{
+    workStart_ = clock_.nowMs();
+    // The engine reports every fetched line; the share is worked out here like everywhere else.
+    engine_.setProgressHandler([this](int) { Q_EMIT percentChanged(percent()); });
+    connect(&timer_, &QTimer::timeout, this, &ReadingSession::tick);
+}
+
+ReadingSession::~ReadingSession() = default;
+
+bool ReadingSession::ticking() const
+{
+    return timer_.isActive();
+}
+
+int ReadingSession::fitLines(int wanted, int availableHeight, int lineHeight)
+{
+    lineCount_ = fitLineCount(wanted, availableHeight, lineHeight);
+    return lineCount_;
+}
+
+int ReadingSession::percentOf(int line) const
+{
+    const int lines = lines_.lineCount();
+    return lines > 0 ? int(qint64(line) * 100 / lines) : 0;
+}
+
+int ReadingSession::lineAt(int percent) const
+{
+    return int(qint64(lines_.lineCount()) * percent / 100);
+}
+
+qint64 ReadingSession::workTime() const
+{
+    return clock_.nowMs() - workStart_;
+}
+
+qint64 ReadingSession::readingTime() const
+{
+    return clock_.nowMs() + readTotal_ - readStart_;
+}
+
+SpeedFigures ReadingSession::speed() const
+{
+    const ReadingState& s = state();
+    return speedFigures(s.WordCount, s.CharCount, TimeToSeconds(clock_.nowMs() - countStart_));
+}
+
+void ReadingSession::resetWorkTime()
+{
+    workStart_ = clock_.nowMs();
+}
+
+void ReadingSession::resetReadingTime()
+{
+    readTotal_ = 0;
+    readStart_ = clock_.nowMs();
+}
+
+void ReadingSession::start()
+{
+    ReadingState& s = state();
+    s.StreamDone = false;
+    s.EndOfText = false;
+    setTicking(true);
+    running_ = true;
+    Q_EMIT runningChanged(true);
+    readStart_ = clock_.nowMs();
+    resetCounters();
+}
+
+void ReadingSession::stop()
+{
+    if (!running_)
+        return;
+    setTicking(false);
+    running_ = false;
+    readTotal_ += clock_.nowMs() - readStart_;
+    Q_EMIT runningChanged(false);
+}
+
+void ReadingSession::tick()
+{
+    ReadingState& s = state();
+    // Missed slots count against the pause of the chunk on screen, so every chunk still ends
+    // on its slot; then the tick does the work of its own slot.
+    if (const qint64 missed = advanceTickGrid(); missed > 0)
+        s.PauseTicks = int(std::max<qint64>(0, s.PauseTicks - missed));
+    if (s.EndOfText) {
+        stop();
+        Q_EMIT endOfText();
+        return;
+    }
+    if (s.PauseTicks > 0) {
+        --s.PauseTicks;
+        return;
+    }
+    if (!displayShown_ || displayShown_()) {
+        QStringList chunks;
+        for (int i = 0; i < lineCount_; ++i)
+            chunks << engine_.NextChunk();
+        Q_EMIT chunksReady(chunks);
+    }
+    if (lines_.lineCount() > 0)
+        Q_EMIT percentChanged(percent());
+}
+
+void ReadingSession::seekPercent(int percent)
+{
+    seekLine(lineAt(percent));
+}
+
+void ReadingSession::seekLine(int line)
+{
+    setTicking(false);
+    state().CurLine = line;
+    restartStream();
+    if (running_)
+        setTicking(true);
+}
+
+void ReadingSession::goToStart()
+{
+    restartStream();
+    state().CurLine = 0;
+    Q_EMIT percentChanged(0);
+}
+
+void ReadingSession::restartStream()
+{
+    state().ReadBuffer.clear();
+    state().StreamDone = false;
+}
+
+void ReadingSession::suspend()
+{
+    setTicking(false);
+}
+
+void ReadingSession::resume()
+{
+    if (!running_)
+        return;
+    setTicking(true);
+    resetCounters();
+}
+
+void ReadingSession::resetCounters()
+{
+    countStart_ = clock_.nowMs();
+    state().WordCount = 0;
+    state().CharCount = 0;
+    Q_EMIT countersReset();
+}
+
+void ReadingSession::setDelay(int ms)
+{
+    tickDelay_ = 0;
+    timer_.setInterval(ms);
+    if (timer_.isActive())
+        restartTickGrid(); // a running timer starts its new interval now
+}
+
+void ReadingSession::setTicking(bool on)
+{
+    if (on && !timer_.isActive()) {
+        restartTickGrid();
+        timer_.start();
+    } else if (!on) {
+        timer_.stop();
+    }
+    Q_EMIT tickingChanged(on);
+}
+
+void ReadingSession::restartTickGrid()
+{
+    if (tickDelay_ > 0) {
+        timer_.setInterval(tickDelay_);
+        tickDelay_ = 0;
+    }
+    tickGridStart_ = clock_.nowMs();
+    ticksOnGrid_ = 0;
+}
+
+// A late timer runs its next interval from the late tick, so ticks late by more than a delay
+// would shift all later ones. Instead the tick takes the slot it falls in, the slots it missed
+// are only counted (never made up by a burst of chunks), and the timer waits for the next slot.
+qint64 ReadingSession::advanceTickGrid()
+{
+    const qint64 now = clock_.nowMs();
+    if (tickDelay_ > 0) {
+        // The shortened wait has ended on a slot; the delay runs from here again.
+        timer_.setInterval(tickDelay_);
+        tickDelay_ = 0;
+    }
+    const int delay = timer_.interval();
+    if (delay <= 0)
+        return 0;
+    const qint64 due = tickGridStart_ + (ticksOnGrid_ + 1) * delay;
+    const qint64 missed = std::max<qint64>(0, (now - due) / delay);
+    ticksOnGrid_ += 1 + missed;
+    if (missed > 0 && timer_.isActive()) {
+        tickDelay_ = delay;
+        timer_.start(int(tickGridStart_ + (ticksOnGrid_ + 1) * delay - now));
+    }
+    return missed;
+}
+
+} // namespace zl
