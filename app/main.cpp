@@ -62,6 +62,7 @@ void openWhenFree(zl::TForm1& form1, const QString& path)
         QTimer::singleShot(250, &form1, [&form1, path] { openWhenFree(form1, path); });
         return;
     }
+    form1.ensureTextLoaded(); // the saved text first, so that the file replaces it
     form1.OpenFile(path);
 }
 
@@ -96,12 +97,17 @@ int main(int argc, char* argv[])
     zl::SteadyClock clock;
     zl::OfficeConverter converter;
     zl::LoopPlayer player;
-    zl::TForm1 form1({&dialogs, &clock, &converter, &player}, {folders.state, folders.help});
+    // The window shows before the saved editor text is read, which takes seconds for a large
+    // text.
+    zl::TForm1 form1({&dialogs, &clock, &converter, &player}, {folders.state, folders.help},
+                     nullptr, {.textAfterFirstPaint = true});
+    // Installed before the window shows, so that the window's watch for early input, which
+    // starts as it shows, sees each key before the dispatcher acts on it.
+    zl::KeyDispatcher keys(&form1);
+    app.installEventFilter(&keys);
     form1.show();
     zl::TForm2 form2(&form1);
     form1.RestoreSession();
-    zl::KeyDispatcher keys(&form1);
-    app.installEventFilter(&keys);
 
     QObject::connect(&instance, &zl::SingleInstance::requested, &form1,
                      [&form1, &form2](const QString& path) {

@@ -1,10 +1,18 @@
-// start_timing: how long the main window takes from its creation to its first paint, and to
-// the end of the start-up, with a saved "LastEdit" of several sizes (none, 3 MB and 10 MB of
-// Russian text, as the program saves it now and in the older \'hh form). In-process: the
-// loading of the program and its libraries is not counted. Prints the median of several rounds.
+// start_timing: how long the main window takes from its creation to its first paint, to the
+// end of its creation and to the moment its saved editor text is in place, with a saved
+// "LastEdit" of several sizes (none, 3 MB and 10 MB of Russian text, as the program saves it now
+// and in the older \'hh form); each both ways: the text read while the window is created, and
+// read after the first paint as the program entry asks. In-process: the loading of the program
+// and its libraries is not counted. Prints the median of several rounds.
 #include "BenchSupport.h"
+#include "FakeClock.h"
+#include "FakeConverter.h"
+#include "FakeMusicPlayer.h"
+#include "Fonts.h"
 #include "RtfWriter.h"
-#include "TestWindows.h"
+#include "ScriptedDialogs.h"
+#include "TForm1.h"
+#include "TForm2.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,34 +82,55 @@ int main(int argc, char** argv)
                            zl::bench::hexEscapedRtf(text)});
     }
 
+    zl::installFontSubstitutes();
     for (const Sample& sample : samples) {
-        std::vector<double> painted, done;
-        for (int round = 0; round < kRounds; ++round) {
-            QTemporaryDir dir;
-            if (!sample.lastEdit.isEmpty()) {
-                if (!zl::bench::writeFile(dir.filePath(QStringLiteral("LastEdit")),
-                                          sample.lastEdit))
-                    return 1;
+        for (const bool afterPaint : {false, true}) {
+            std::vector<double> painted, done, loaded;
+            for (int round = 0; round < kRounds; ++round) {
+                QTemporaryDir dir;
+                if (!sample.lastEdit.isEmpty()) {
+                    if (!zl::bench::writeFile(dir.filePath(QStringLiteral("LastEdit")),
+                                              sample.lastEdit))
+                        return 1;
+                }
+                zl::test::ScriptedDialogs dialogs;
+                zl::test::FakeClock fakeClock;
+                zl::test::FakeConverter converter;
+                zl::test::FakeMusicPlayer player;
+                QElapsedTimer clock;
+                FirstPaint paint;
+                paint.clock = &clock;
+                app.installEventFilter(&paint);
+                clock.start();
+                {
+                    // As the program entry does.
+                    zl::TForm1 form1({&dialogs, &fakeClock, &converter, &player},
+                                     {dir.path(), dir.path()}, nullptr,
+                                     {.textAfterFirstPaint = afterPaint});
+                    form1.show();
+                    zl::TForm2 form2(&form1);
+                    form1.RestoreSession();
+                    const qint64 created = clock.nsecsElapsed();
+                    qint64 inPlace = form1.textLoadPending() ? -1 : created;
+                    while ((paint.at < 0 || inPlace < 0) && clock.nsecsElapsed() < 30'000'000'000) {
+                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+                        if (inPlace < 0 && !form1.textLoadPending())
+                            inPlace = clock.nsecsElapsed();
+                    }
+                    painted.push_back(double(paint.at) / 1e6);
+                    done.push_back(double(created) / 1e6);
+                    loaded.push_back(double(inPlace) / 1e6);
+                }
+                app.removeEventFilter(&paint);
             }
-            QElapsedTimer clock;
-            FirstPaint paint;
-            paint.clock = &clock;
-            app.installEventFilter(&paint);
-            clock.start();
-            {
-                zl::test::TestWindows w(dir.path());
-                const qint64 created = clock.nsecsElapsed();
-                while (paint.at < 0 && clock.nsecsElapsed() < 30'000'000'000)
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-                painted.push_back(double(paint.at) / 1e6);
-                done.push_back(double(created) / 1e6);
-            }
-            app.removeEventFilter(&paint);
+            std::printf("%-40s %9lld bytes, %-22s created %7.1f ms, first paint %7.1f ms, "
+                        "text in place %7.1f ms (median of %d)\n",
+                        sample.name, static_cast<long long>(sample.lastEdit.size()),
+                        afterPaint ? "text after first paint:" : "text while created:",
+                        zl::bench::median(done), zl::bench::median(painted),
+                        zl::bench::median(loaded), kRounds);
+            std::fflush(stdout);
         }
-        std::printf("%-40s %9lld bytes: start-up done %7.1f ms, first paint %7.1f ms (median of "
-                    "%d)\n",
-                    sample.name, static_cast<long long>(sample.lastEdit.size()),
-                    zl::bench::median(done), zl::bench::median(painted), kRounds);
     }
     return 0;
 }

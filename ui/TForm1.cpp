@@ -246,8 +246,10 @@ QPalette controlPalette()
 
 } // namespace
 
-TForm1::TForm1(const FormServices& services, const FormFolders& folders, QWidget* parent)
-    : QMainWindow(parent), services_(services), folders_(folders)
+TForm1::TForm1(const FormServices& services, const FormFolders& folders, QWidget* parent,
+               const FormStart& start)
+    : QMainWindow(parent), services_(services), folders_(folders),
+      textPending_(start.textAfterFirstPaint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Зорколист 2.1"));
@@ -260,6 +262,8 @@ TForm1::TForm1(const FormServices& services, const FormFolders& folders, QWidget
     createMenus();
     createTimers();
     FormCreate();
+    if (textPending_)
+        deferTextLoad();
     new FileDrop(this, [this](const QString& path) { OpenFile(path); });
 }
 
@@ -287,11 +291,13 @@ void TForm1::FormCreate()
     CreateDisplayLines();
     session_->resetWorkTime();
     ApplyViewSettings(Settings);
-    LoadLastEdit();
+    if (!textPending_)
+        LoadLastEdit();
     ApplyWindowSettings(Settings);
-    ApplyPositionSettings(Settings);
+    ApplyPositionSettings(Settings); // again once a pending text is read
     ApplyOptionSettings(Settings);
-    if (Settings.EditorOn() && MnRemAll->isChecked())
+    // A pending text arms the editor's reopening once it is read.
+    if (Settings.EditorOn() && MnRemAll->isChecked() && !textPending_)
         TEditOn->setEnabled(true);
     AttachMusicPlayer();
     if (Settings.MusicOn() && QFileInfo::exists(Settings.MusicFile()) && MnRemAll->isChecked())

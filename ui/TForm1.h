@@ -52,11 +52,18 @@ struct FormFolders {
     QString help;
 };
 
+// How the window starts.
+struct FormStart {
+    // The saved editor text is read once the window has been painted, or earlier when the
+    // user, the session or a shut-down needs it; the saved reading position follows it.
+    bool textAfterFirstPaint = false;
+};
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(const FormServices& services, const FormFolders& folders = {},
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, const FormStart& start = {});
     ~TForm1() override;
 
     // The full-screen window, created after this one.
@@ -302,6 +309,10 @@ public:
     QString StatePath(const QString& name) const;
     void LoadLastEdit();
     bool SaveLastEdit() const;
+    // Reads the saved editor text now if it is still waiting for the first paint, then applies
+    // the saved reading position to it; does nothing once the text has been read.
+    void ensureTextLoaded();
+    bool textLoadPending() const { return textPending_; }
     // Turns each tab of the editor's text into one space.
     void ReplaceTabs();
     // Loads a file named outside the open dialog (dropped on the window, or the program's
@@ -321,6 +332,8 @@ protected:
 
 private:
     void FormCreate();
+    // Holds back "LastEdit" until the first paint; see FormStart.
+    void deferTextLoad();
     // The status strip and its panels as the view menu's check marks say.
     void ShowStatusPanelsAsChecked();
     // The session's answers: the buttons, the lines, the spinner, the status strip.
@@ -364,6 +377,8 @@ private:
     QSize pendingOuterSize_; // an outer size still to be set once the frame is known
     bool maximized_ = false;
     bool closing_ = false; // the shut-down has run; later close requests only accept
+    bool textPending_ = false;     // "LastEdit" waits for the first paint
+    QObject* startGate_ = nullptr; // forces the pending text on user input; watches the paint
     std::unique_ptr<EditorLines> editorLines_;
     std::unique_ptr<MenuOptions> menuOptions_;
     std::unique_ptr<ReadingSession> session_;

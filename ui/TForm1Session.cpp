@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <utility>
 
@@ -26,6 +27,86 @@ namespace zl {
 
 const QString TForm1::LastEditName = QStringLiteral("LastEdit");
 const QString TForm1::ReadmeName = QStringLiteral("Readme.rtf");
+
+namespace {
+
+// A pending text is read at the latest this long after the window was shown, painted or not
+// (a minimized start, say).
+constexpr int kTextAtLatestMs = 1000;
+
+// Until the saved text is read: any user input reads it first, so that no command sees an
+// empty editor; the first paint of either window has it read right after that paint. Watches
+// the whole application from the window's first show on, so that it sees keys before any key
+// handler installed earlier.
+class StartGate : public QObject {
+public:
+    explicit StartGate(TForm1* form) : QObject(form), form_(form)
+    {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched == form_ && !shown_) {
+                shown_ = true;
+                qApp->installEventFilter(this);
+                QTimer::singleShot(kTextAtLatestMs, form_, &TForm1::ensureTextLoaded);
+            }
+            break;
+        case QEvent::Paint:
+            if (!paintSeen_ && (watched == form_ || watched == form_->fullScreenWindow())) {
+                paintSeen_ = true;
+                // After the paint, once the frame is on screen.
+                QTimer::singleShot(0, form_, &TForm1::ensureTextLoaded);
+            }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            form_->ensureTextLoaded(); // the input goes on to its target
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    TForm1* form_;
+    bool shown_ = false;
+    bool paintSeen_ = false;
+};
+
+} // namespace
+
+void TForm1::deferTextLoad()
+{
+    startGate_ = new StartGate(this);
+}
+
+void TForm1::ensureTextLoaded()
+{
+    if (!std::exchange(textPending_, false))
+        return;
+    qApp->removeEventFilter(startGate_);
+    removeEventFilter(startGate_);
+    std::exchange(startGate_, nullptr)->deleteLater(); // it may be running this call
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LoadLastEdit();
+    // The position, its percentage and the caret's place follow from the text.
+    ApplyPositionSettings(Settings);
+    if (Settings.EditorOn() && MnRemAll->isChecked())
+        TEditOn->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
 
 void TForm1::LoadLastEdit()
 {
@@ -49,6 +130,8 @@ void TForm1::RestoreSession()
 {
     if (!MnRemAll->isChecked())
         return;
+    if (Settings.Reading())
+        ensureTextLoaded(); // the run starts at the saved position in the saved text
     if (Settings.FullScreen() && Form2) {
         Form2->show();
         Settings.setFullScreen(true);
@@ -76,6 +159,7 @@ void TForm1::ActCloseExecute()
     // Ending the loop closes the windows, and a closed window asks for the shut-down again.
     if (std::exchange(closing_, true))
         return;
+    ensureTextLoaded(); // a text never read is saved back whole, not as an empty editor
     QApplication::setOverrideCursor(Qt::WaitCursor); // the program ends with it
     StopMusic(); // the marker keeps its value: it records whether music was playing
     if (!RichEdit1->isHidden()) {
