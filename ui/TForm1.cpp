@@ -531,6 +531,7 @@ void TForm1::createStatusStrip(QWidget*)
     PnSigns1->setAccessibleName(QStringLiteral("Скорость чтения в знаках в минуту"));
     PnWords1->setAccessibleName(QStringLiteral("Скорость чтения в словах в минуту"));
     PnWork->setAccessibleName(QStringLiteral("Время работы программы"));
+    PnReading->setAccessibleName(QStringLiteral("Время быстрого чтения"));
 
     for (TPanel* parent : {PnSigns, PnWords}) {
         auto* inner = new QHBoxLayout(parent);

@@ -13,6 +13,8 @@ public:
     explicit TPanel(QWidget* parent = nullptr);
 
     QString caption() const { return caption_; }
+    // Assistive tools read the caption as the panel's description; its accessible name is set
+    // where the panel is made (or taken from its first caption) and kept.
     void setCaption(const QString& caption);
     void setCaptionAlignment(Qt::Alignment alignment);
     // Outer and inner bevels, each `width` pixels wide.

@@ -1,4 +1,5 @@
-// TUpDown: an up-down spinner attached to a read-only edit that shows its position.
+// TUpDown: an up-down spinner attached to a read-only edit that shows its position; assistive
+// tools read its position, range and step as a value.
 #pragma once
 
 #include <QWidget>
@@ -28,6 +29,9 @@ public:
 
     // Steps as a click on an arrow does, then emits clicked().
     void click(Button button);
+    // Moves to `position` (clamped to the range) as the user's choice: emits clicked() with the
+    // direction of the move, if it moved. Assistive tools set the value this way.
+    void stepTo(int position);
 
 Q_SIGNALS:
     void clicked(zl::TUpDown::Button button);
