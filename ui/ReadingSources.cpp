@@ -1,9 +1,8 @@
-// ReadingSources: the editor's paragraphs and the window's option check marks, as the engine reads
-// them.
+// ReadingSources: the editor's paragraphs and the reading options, as the engine reads them, and
+// the one table that binds each option to its menu items and its settings field.
 #include "ReadingSources.h"
 
 #include "TForm1.h"
-#include "TUpDown.h"
 
 #include <QAction>
 #include <QTextBlock>
@@ -28,39 +27,34 @@ QString EditorLines::line(int index) const
     return text;
 }
 
-bool MenuOptions::readNonStop() const
-{
-    return form_->MnReadNonStop->isChecked();
-}
+namespace {
 
-bool MenuOptions::delMin() const
-{
-    return form_->MnDelMin->isChecked();
-}
+#define BIND(name, popup)                                                                          \
+    OptionBinding                                                                                  \
+    {                                                                                              \
+        #name, &ReadingOptionsValue::name, &TForm1::Mn##name, popup, &TSettingsRec::name,         \
+            &TSettingsRec::set##name                                                               \
+    }
 
-bool MenuOptions::reactOnSigns() const
-{
-    return form_->MnReactOnSigns->isChecked();
-}
+const OptionBinding bindings[] = {
+    BIND(ReactOnSigns, &TForm1::PumReactOnSigns),
+    BIND(WithoutPause, &TForm1::PumWithoutPause),
+    BIND(ShortPause, &TForm1::PumShortPause),
+    BIND(LongPause, &TForm1::PumLongPause),
+    BIND(SmartPause, &TForm1::PumSmartPause),
+    BIND(DelMin, &TForm1::PumDelMin),
+    BIND(ReadNonStop, &TForm1::PumReadNonStop),
+    BIND(ReactOnFocus, &TForm1::PumReactOnFocus),
+    BIND(RemAll, nullptr),
+};
 
-bool MenuOptions::shortPause() const
-{
-    return form_->MnShortPause->isChecked();
-}
+#undef BIND
 
-bool MenuOptions::longPause() const
-{
-    return form_->MnLongPause->isChecked();
-}
+} // namespace
 
-bool MenuOptions::smartPause() const
+std::span<const OptionBinding> optionBindings()
 {
-    return form_->MnSmartPause->isChecked();
-}
-
-int MenuOptions::chunkLength() const
-{
-    return form_->UpDown3->position();
+    return bindings;
 }
 
 } // namespace zl

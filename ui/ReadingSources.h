@@ -1,15 +1,19 @@
-// ReadingSources: the editor's paragraphs and the window's option check marks, as the engine reads
-// them.
+// ReadingSources: the editor's paragraphs and the reading options, as the engine reads them, and
+// the one table that binds each option to its menu items and its settings field.
 #pragma once
 
 #include "LineSource.h"
 #include "ReadingOptions.h"
 
+#include <span>
+
+class QAction;
 class QTextEdit;
 
 namespace zl {
 
 class TForm1;
+class TSettingsRec;
 
 // The editor's lines. While the editor is hidden a line is a paragraph; an empty editor has none.
 class EditorLines final : public LineSource {
@@ -22,20 +26,40 @@ private:
     const QTextEdit* editor_;
 };
 
-// The reading options held by the main menu's check marks and the chunk-length spinner.
-class MenuOptions final : public ReadingOptions {
-public:
-    explicit MenuOptions(const TForm1* form) : form_(form) {}
-    bool readNonStop() const override;
-    bool delMin() const override;
-    bool reactOnSigns() const override;
-    bool shortPause() const override;
-    bool longPause() const override;
-    bool smartPause() const override;
-    int chunkLength() const override;
+// The reading options as plain values: the menus' check marks and the chunk-length spinner write
+// into them. The defaults are the designed check marks.
+struct ReadingOptionsValue final : ReadingOptions {
+    bool ReactOnSigns = true;
+    bool WithoutPause = false;
+    bool ShortPause = false;
+    bool LongPause = false;
+    bool SmartPause = true;
+    bool DelMin = false;
+    bool ReadNonStop = false;
+    bool ReactOnFocus = false;
+    bool RemAll = false;
+    int ChunkLength = 10;
 
-private:
-    const TForm1* form_;
+    bool readNonStop() const override { return ReadNonStop; }
+    bool delMin() const override { return DelMin; }
+    bool reactOnSigns() const override { return ReactOnSigns; }
+    bool shortPause() const override { return ShortPause; }
+    bool longPause() const override { return LongPause; }
+    bool smartPause() const override { return SmartPause; }
+    int chunkLength() const override { return ChunkLength; }
 };
+
+// One option: its value, its main-menu item, the popup menu's twin of it (if any) and its field
+// of the settings record.
+struct OptionBinding {
+    const char* name;
+    bool ReadingOptionsValue::*value;
+    QAction* TForm1::*menuItem;
+    QAction* TForm1::*popupItem;
+    bool (TSettingsRec::*get)() const;
+    void (TSettingsRec::*set)(bool);
+};
+
+std::span<const OptionBinding> optionBindings();
 
 } // namespace zl

@@ -272,9 +272,8 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate()
 {
     editorLines_ = std::make_unique<EditorLines>(RichEdit1);
-    menuOptions_ = std::make_unique<MenuOptions>(this);
-    session_ =
-        std::make_unique<ReadingSession>(*editorLines_, *menuOptions_, *services_.clock, *t1);
+    bindOptions();
+    session_ = std::make_unique<ReadingSession>(*editorLines_, Options, *services_.clock, *t1);
     connectSession();
     EditorFont = {RichEdit1->font(), Qt::black};
     // The reading tick keeps the delay the spinner shows, from the first run on.
@@ -707,6 +706,7 @@ void TForm1::PopupMenu1Popup()
     PumHideEdit->setVisible(MnHideEdit->isVisible());
     PumFont->setEnabled(editorHidden);
     PumBackGround->setEnabled(editorHidden);
+    mirrorOptionsToPopup();
 }
 
 void TForm1::N2Click()

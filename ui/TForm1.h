@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "ReadingSources.h"
 #include "TSettingsRec.h"
 
 #include <QMainWindow>
@@ -27,7 +28,6 @@ class MusicPlayer;
 class Dialogs;
 class DocumentConverter;
 class EditorLines;
-class MenuOptions;
 class ReadingEngine;
 class ReadingSession;
 class TForm2;
@@ -165,6 +165,8 @@ public:
     ReadingSession& session() const { return *session_; }
     // The session's word stream and chunker with their shared state.
     ReadingEngine* Engine = nullptr;
+    // The reading options the menus write into and the engine reads.
+    ReadingOptionsValue Options;
     int EditPos = 0;            // remembered caret offset of the editor
     bool TrackSelection = true; // a caret move of the editor becomes the reading position
     bool EditorTracked = false; // a tracked caret move has happened; hiding then takes CurLine
@@ -338,6 +340,10 @@ private:
     void ShowStatusPanelsAsChecked();
     // The session's answers: the buttons, the lines, the spinner, the status strip.
     void connectSession();
+    // The options table at work: the values follow the main menu's check marks, and the popup
+    // menu's twins show them.
+    void bindOptions();
+    void mirrorOptionsToPopup();
     void showChunks(const QStringList& chunks);
     void RestartStream();
     void moveCaretUntracked(int offset);
@@ -380,7 +386,6 @@ private:
     bool textPending_ = false;     // "LastEdit" waits for the first paint
     QObject* startGate_ = nullptr; // forces the pending text on user input; watches the paint
     std::unique_ptr<EditorLines> editorLines_;
-    std::unique_ptr<MenuOptions> menuOptions_;
     std::unique_ptr<ReadingSession> session_;
     TForm2* Form2 = nullptr;
 };

@@ -158,6 +158,7 @@ void TForm1::Edit2Change()
 
 void TForm1::Edit3Change()
 {
+    Options.ChunkLength = UpDown3->position();
     ActBeginToCount->trigger();
 }
 
@@ -260,18 +261,12 @@ void TForm1::N22Click()
 
 void TForm1::PumTumesClick()
 {
-    PumDelMin->setChecked(MnDelMin->isChecked());
-    PumReadNonStop->setChecked(MnReadNonStop->isChecked());
-    PumReactOnFocus->setChecked(MnReactOnFocus->isChecked());
-    PumReactOnSigns->setChecked(MnReactOnSigns->isChecked());
+    mirrorOptionsToPopup();
 }
 
 void TForm1::PumPauseClick()
 {
-    PumWithoutPause->setChecked(MnWithoutPause->isChecked());
-    PumShortPause->setChecked(MnShortPause->isChecked());
-    PumLongPause->setChecked(MnLongPause->isChecked());
-    PumSmartPause->setChecked(MnSmartPause->isChecked());
+    mirrorOptionsToPopup();
 }
 
 void TForm1::ApplicationEvents1Deactivate()

@@ -49,15 +49,8 @@ void TForm1::CaptureSettings(TSettingsRec& rec) const
         rec.setWinWidth(outer.width());
         rec.setWinHeight(outer.height());
     }
-    rec.setReactOnSigns(MnReactOnSigns->isChecked());
-    rec.setDelMin(MnDelMin->isChecked());
-    rec.setReadNonStop(MnReadNonStop->isChecked());
-    rec.setReactOnFocus(MnReactOnFocus->isChecked());
-    rec.setWithoutPause(MnWithoutPause->isChecked());
-    rec.setShortPause(MnShortPause->isChecked());
-    rec.setLongPause(MnLongPause->isChecked());
-    rec.setSmartPause(MnSmartPause->isChecked());
-    rec.setRemAll(MnRemAll->isChecked());
+    for (const OptionBinding& option : optionBindings())
+        (rec.*option.set)(Options.*option.value);
     rec.setPanelColor(storedColor(MainPanel->color()));
     rec.setEditColor(storedColor(RichEdit1->palette().color(QPalette::Base)));
     rec.setShowPicture(MnShowPicture->isChecked());
@@ -70,6 +63,25 @@ void TForm1::CaptureSettings(TSettingsRec& rec) const
     rec.setDelayPos(UpDown2->position());
     rec.setLengthPos(UpDown3->position());
     rec.setLinesPos(UpDown4->position());
+}
+
+void TForm1::bindOptions()
+{
+    for (const OptionBinding& option : optionBindings()) {
+        QAction* item = this->*option.menuItem;
+        Options.*option.value = item->isChecked();
+        connect(item, &QAction::toggled, this,
+                [this, value = option.value](bool on) { Options.*value = on; });
+    }
+    Options.ChunkLength = UpDown3->position();
+}
+
+void TForm1::mirrorOptionsToPopup()
+{
+    for (const OptionBinding& option : optionBindings()) {
+        if (option.popupItem)
+            (this->*option.popupItem)->setChecked(Options.*option.value);
+    }
 }
 
 void TForm1::ApplyViewSettings(const TSettingsRec& rec)
@@ -103,15 +115,8 @@ void TForm1::ApplyViewSettings(const TSettingsRec& rec)
 
 void TForm1::ApplyOptionSettings(const TSettingsRec& rec)
 {
-    MnReactOnSigns->setChecked(rec.ReactOnSigns());
-    MnDelMin->setChecked(rec.DelMin());
-    MnReadNonStop->setChecked(rec.ReadNonStop());
-    MnReactOnFocus->setChecked(rec.ReactOnFocus());
-    MnWithoutPause->setChecked(rec.WithoutPause());
-    MnShortPause->setChecked(rec.ShortPause());
-    MnLongPause->setChecked(rec.LongPause());
-    MnSmartPause->setChecked(rec.SmartPause());
-    MnRemAll->setChecked(rec.RemAll());
+    for (const OptionBinding& option : optionBindings())
+        (this->*option.menuItem)->setChecked((rec.*option.get)());
     ActCheckLines->trigger();
 }
 

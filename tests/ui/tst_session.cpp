@@ -1,5 +1,6 @@
 // Tests of what survives a restart: the settings record, the editor text and the session flags.
 #include "ReadingEngine.h"
+#include "ReadingSources.h"
 #include "SettingsFile.h"
 #include "TPanel.h"
 #include "TTimer.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void everyWayOutRecordsTheSame();
     void positionBeyondAnEmptyEditorStartsAtZero();
     void restoreCommands();
+    void everyOptionRoundTripsAndMirrors_data();
+    void everyOptionRoundTripsAndMirrors();
 };
 
 void TestSession::designedWindowCapturesTheDesignedRecord()
@@ -344,6 +348,66 @@ void TestSession::restoreCommands()
     QCOMPARE(f.MainLines[1]->palette().color(QPalette::WindowText), QColor(Qt::yellow));
     QVERIFY(f.PnReading->isVisibleTo(&f) && !f.PnWork->isVisibleTo(&f));
     QCOMPARE(f.UpDown2->position(), 900);
+}
+
+void TestSession::everyOptionRoundTripsAndMirrors_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("value");
+    const auto options = optionBindings();
+    for (int row = 0; row < int(options.size()); ++row) {
+        for (const bool value : {true, false})
+            QTest::addRow("%s %s", options[row].name, value ? "on" : "off") << row << value;
+    }
+}
+
+// For each option: a record applied sets its menu item and its value, and captures back
+// unchanged with every other option as it was; the popup twin shows the value when the popup
+// opens; the menu item's own command writes the value.
+void TestSession::everyOptionRoundTripsAndMirrors()
+{
+    QFETCH(int, row);
+    QFETCH(bool, value);
+    const OptionBinding& option = optionBindings()[row];
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    TSettingsRec rec = f.DefaultSettings;
+    (rec.*option.set)(value);
+    f.ApplyOptionSettings(rec);
+    QCOMPARE((f.*option.menuItem)->objectName(), QLatin1String("Mn") + QLatin1String(option.name));
+    if (option.popupItem) {
+        QCOMPARE((f.*option.popupItem)->objectName(),
+                 QLatin1String("Pum") + QLatin1String(option.name));
+    }
+    // Only this option's item and value follow the record.
+    for (const OptionBinding& other : optionBindings()) {
+        QCOMPARE((f.*other.menuItem)->isChecked(), (rec.*other.get)());
+        QCOMPARE(f.Options.*other.value, (rec.*other.get)());
+    }
+
+    TSettingsRec back = f.DefaultSettings;
+    (back.*option.set)(!value);
+    f.CaptureSettings(back);
+    for (const OptionBinding& other : optionBindings())
+        QCOMPARE((back.*other.get)(), (rec.*other.get)());
+
+    if (option.popupItem) {
+        QAction* twin = f.*option.popupItem;
+        twin->setChecked(!value);
+        Q_EMIT f.PopupMenu1->aboutToShow();
+        QCOMPARE(twin->isChecked(), value);
+        // The twin runs the main item's command, and the next opening shows the result.
+        twin->trigger();
+        Q_EMIT f.PopupMenu1->aboutToShow();
+        QCOMPARE(twin->isChecked(), (f.*option.menuItem)->isChecked());
+        QCOMPARE(f.Options.*option.value, (f.*option.menuItem)->isChecked());
+    }
+    // Whatever sets the check mark sets the value.
+    (f.*option.menuItem)->trigger();
+    QCOMPARE(f.Options.*option.value, (f.*option.menuItem)->isChecked());
+    (f.*option.menuItem)->setChecked(!(f.*option.menuItem)->isChecked());
+    QCOMPARE(f.Options.*option.value, (f.*option.menuItem)->isChecked());
 }
 
 QTEST_MAIN(TestSession)
