@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "DelayStep.h"
+#include "EditorPanel.h"
 #include "FileDrop.h"
 #include "Fonts.h"
 #include "ReadingEngine.h"
@@ -443,13 +444,10 @@ void TForm1::createControls()
     connect(Panel9, &TPanel::doubleClicked, this, &TForm1::Panel9DblClick);
     connect(Panel10, &TPanel::doubleClicked, this, &TForm1::Panel10DblClick);
 
-    RichEdit1 = new QTextEdit(MainPanel);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(2, 216, 30000, 137);
+    editorPanel = new EditorPanel(MainPanel);
+    RichEdit1 = editorPanel->editor();
+    Memo1 = editorPanel->cover();
     RichEdit1->setAcceptRichText(true);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    RichEdit1->setAccessibleName(QStringLiteral("Редактор"));
     {
         QPalette p = ordinary;
         p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
@@ -463,23 +461,13 @@ void TForm1::createControls()
         option.setAlignment(Qt::AlignHCenter);
         RichEdit1->document()->setDefaultTextOption(option);
     }
-    RichEdit1->hide();
-    connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, &TForm1::RichEdit1SelectionChange);
+    connect(editorPanel, &EditorPanel::caretMoved, this, &TForm1::RichEdit1SelectionChange);
 
     MediaPlayer1Control = new QWidget(MainPanel);
     MediaPlayer1Control->setObjectName(QStringLiteral("MediaPlayer1"));
     MediaPlayer1Control->setGeometry(160, 272, 253, 30);
     MediaPlayer1Control->setFocusPolicy(Qt::NoFocus);
     MediaPlayer1Control->hide();
-
-    Memo1 = new QPlainTextEdit(MainPanel);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(256, 72, 121, 65);
-    Memo1->viewport()->setCursor(Qt::WaitCursor);
-    Memo1->setCursor(Qt::WaitCursor);
-    Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setReadOnly(true);
-    Memo1->hide();
 
     PnTimeAndSpeed = new TPanel(client);
     createStatusStrip(client);

@@ -28,6 +28,7 @@ class MusicPlayer;
 class Dialogs;
 class DocumentConverter;
 class EditorLines;
+class EditorPanel;
 class ReadingEngine;
 class ReadingSession;
 class TForm2;
@@ -83,6 +84,8 @@ public:
     TPanel *Panel7 = nullptr, *Panel8 = nullptr, *Panel9 = nullptr, *Panel10 = nullptr;
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
     TUpDown *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr, *UpDown4 = nullptr;
+    // The editor over the reading panel, with RichEdit1 and its cover Memo1.
+    EditorPanel* editorPanel = nullptr;
     QTextEdit* RichEdit1 = nullptr;
     QWidget* MediaPlayer1Control = nullptr; // the player's place on the panel, never shown
     QPlainTextEdit* Memo1 = nullptr;
@@ -349,12 +352,6 @@ private:
     void moveCaretUntracked(int offset);
     // The editor shown over the reading panel, at the window's width.
     void ShowEditorPanel();
-    // Line of a caret offset: a paragraph in the wide (hidden) layout, a screen line in the
-    // shown one; and the editor's number of lines in its present layout.
-    int wideLineOf(int offset) const;
-    int shownLineOf(int offset) const;
-    int caretLine() const;
-    int editorLineCount() const;
     void setPauseMode(QAction* mode);
     bool secondaryWindowOpen() const;
     QString PrepareTextFolder() const;

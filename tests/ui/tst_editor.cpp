@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -221,6 +222,7 @@ private Q_SLOTS:
     void showAndHide_data();
     void showAndHide();
     void fullScreenLeavesTheEditorAlone();
+    void editorTakesOnlyItsOwnPlace();
     void locatePlacesTheCaret_data();
     void locatePlacesTheCaret();
     void locateMatchesTheStepwiseSearch();
@@ -287,6 +289,41 @@ void TestEditor::showAndHide()
     QCOMPARE(QApplication::focusWidget(), f.BtStart);
     QCOMPARE(lineTexts(f), QStringList(9, QString()) + QStringList(9, QStringLiteral("кусок")));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// The editor lies over the reading panel, but clicks elsewhere on the panel reach what is there,
+// and once hidden it takes none; a resized window moves its place with it.
+void TestEditor::editorTakesOnlyItsOwnPlace()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    setText(f, shortLines(20));
+    f.UpDown4->setPosition(3);
+    auto hitAt = [&f](QWidget* target) {
+        return f.MainPanel->childAt(target->geometry().center());
+    };
+    auto reaches = [](QWidget* hit, QWidget* target) {
+        return hit && (hit == target || target->isAncestorOf(hit));
+    };
+    QVERIFY(reaches(hitAt(f.MainLines[2]), f.MainLines[2]));
+
+    f.MnShowEdit->trigger();
+    verifyShown(f);
+    for (QWidget* control : {static_cast<QWidget*>(f.BtStart), static_cast<QWidget*>(f.Edit1),
+                             static_cast<QWidget*>(f.UpDown2), static_cast<QWidget*>(f.Panel10)})
+        QVERIFY2(
+            reaches(f.MainPanel->childAt(control->mapTo(f.MainPanel, control->rect().center())),
+                    control),
+            qPrintable(control->objectName()));
+
+    f.resize(f.width() + 120, f.height() + 80);
+    QTRY_COMPARE(f.RichEdit1->width(), f.centralWidget()->width() - 3);
+    verifyShown(f);
+
+    f.ActHideEdit->trigger();
+    verifyHidden(f);
+    QVERIFY(reaches(hitAt(f.MainLines[2]), f.MainLines[2]));
+    QVERIFY(!reaches(hitAt(f.MainLines[2]), f.RichEdit1));
 }
 
 void TestEditor::fullScreenLeavesTheEditorAlone()
