@@ -101,7 +101,7 @@ void TForm1::ensureTextLoaded()
     std::exchange(startGate_, nullptr)->deleteLater(); // it may be running this call
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LoadLastEdit();
-    // The position, its percentage and the caret's place follow from the text.
+    // The saved line and its percentage mean something only in the saved text.
     ApplyPositionSettings(Settings);
     if (Settings.EditorOn() && MnRemAll->isChecked())
         TEditOn->setEnabled(true);
