@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@ namespace zl {
 namespace {
 
 constexpr int kReapTimeoutMs = 5000;
+constexpr qint64 kCancelPollMs = 50;
 constexpr qsizetype kMessageTail = 300;
 
 QString findOffice()
@@ -55,7 +57,8 @@ OfficeConverter::OfficeConverter(QString program, std::chrono::milliseconds time
 {
 }
 
-std::optional<QString> OfficeConverter::toPlainText(const QString& path, QString* error)
+std::optional<QString> OfficeConverter::toPlainText(const QString& path, QString* error,
+                                                    const std::atomic_bool* cancel)
 {
     if (program_.isEmpty())
         return fail(error, QStringLiteral("LibreOffice не найден (нет soffice в PATH)"));
@@ -102,9 +105,25 @@ std::optional<QString> OfficeConverter::toPlainText(const QString& path, QString
             error,
             QStringLiteral("Не удалось запустить %1: %2").arg(program_, process.errorString()));
     const auto group = static_cast<pid_t>(process.processId());
-    const bool finished = process.waitForFinished(static_cast<int>(deadline.remainingTime()));
+    // In short waits, so that a cancel is seen at once.
+    bool finished = false;
+    bool cancelled = false;
+    while (!finished && !deadline.hasExpired()) {
+        if (cancel && cancel->load()) {
+            cancelled = true;
+            break;
+        }
+        const auto wait = std::min<qint64>(kCancelPollMs, deadline.remainingTime());
+        finished = process.waitForFinished(static_cast<int>(wait));
+        if (!finished && process.state() == QProcess::NotRunning)
+            finished = true; // ended between two waits
+    }
     // Also after a normal exit: nothing of this run may outlive it.
     ::kill(-group, SIGKILL);
+    if (cancelled) {
+        process.waitForFinished(kReapTimeoutMs);
+        return fail(error, QStringLiteral("Преобразование отменено"));
+    }
     if (!finished) {
         process.waitForFinished(kReapTimeoutMs);
         return fail(error, QStringLiteral("LibreOffice не ответил за %1 с и был остановлен")

@@ -20,9 +20,11 @@ public:
     QString program() const { return program_; }
 
     // Each call runs its own LibreOffice in a fresh private folder with its own profile and its
-    // own temporary folder (TMPDIR), all removed afterwards. A run over the timeout is killed
-    // with all its children.
-    std::optional<QString> toPlainText(const QString& path, QString* error) override;
+    // own temporary folder (TMPDIR), all removed afterwards. A run over the timeout, or
+    // cancelled, is killed with all its children.
+    using DocumentConverter::toPlainText;
+    std::optional<QString> toPlainText(const QString& path, QString* error,
+                                       const std::atomic_bool* cancel) override;
 
 private:
     QString program_;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <functional>
@@ -93,7 +94,26 @@ void setPlain(QTextDocument& out, QString text)
     out.setUndoRedoEnabled(undo);
 }
 
+bool cancelled(const BookControl& control, QString* error)
+{
+    if (!control.cancel || !control.cancel->load())
+        return false;
+    if (error)
+        *error = QStringLiteral("загрузка отменена");
+    return true;
+}
+
 } // namespace
+
+void TextFileLoader::replaceTabs(QTextDocument& doc)
+{
+    const QString tab(QLatin1Char('\t'));
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    for (QTextCursor found = doc.find(tab); !found.isNull(); found = doc.find(tab, found))
+        found.insertText(QStringLiteral(" "));
+    edit.endEditBlock();
+}
 
 QString TextFileLoader::extension(const QString& path)
 {
@@ -142,7 +162,7 @@ bool TextFileLoader::load(const QString& path, DocumentConverter& converter, QTe
     std::optional<QByteArray> bytes = readFile(path, error, [&](QByteArrayView head) {
         return direct || bookName || BookReader::mayBeBook(head);
     });
-    if (!bytes)
+    if (!bytes || cancelled(control, error))
         return false;
     if (const BookFormat format = BookReader::detect(*bytes, path); format != BookFormat::None) {
         std::optional<QStringList> paragraphs = BookReader::read(*bytes, format, control, error);
@@ -163,13 +183,16 @@ bool TextFileLoader::load(const QString& path, DocumentConverter& converter, QTe
             // The file's bytes go before the document takes its copy of the text.
             QString text = TextDecoder::decode(*bytes).text;
             bytes.reset();
+            if (cancelled(control, error))
+                return false;
             setPlain(out, std::move(text));
         }
         return true;
     }
     if (viaConverter)
         *viaConverter = true;
-    std::optional<QString> text = converter.toPlainText(path, error);
+    bytes.reset();
+    std::optional<QString> text = converter.toPlainText(path, error, control.cancel);
     if (!text)
         return false;
     setPlain(out, std::move(*text));

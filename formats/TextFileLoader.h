@@ -20,9 +20,13 @@ public:
     // RTF when it starts with "{\rtf"), ".rtf" with RtfReader, ".htm" and ".html" as HTML,
     // anything else through `converter`. A file that cannot be opened fails before any reader.
     // On failure `out` is left as it was and `error` (may be null) gets the reason;
-    // `viaConverter` (may be null) tells whether the converter was asked.
+    // `viaConverter` (may be null) tells whether the converter was asked. `control.cancel` stops
+    // any kind of load, the converter's included.
     static bool load(const QString& path, DocumentConverter& converter, QTextDocument& out,
                      QString* error, const BookControl& control = {}, bool* viaConverter = nullptr);
+
+    // Each tab of `doc` becomes one space in place, so the text keeps its formatting.
+    static void replaceTabs(QTextDocument& doc);
 
     // RTF when the bytes are RTF, decoded plain text otherwise. Nothing can fail, so it always
     // returns true.

@@ -5,6 +5,7 @@
 #include "DelayStep.h"
 #include "EditorPanel.h"
 #include "FileDrop.h"
+#include "FileLoadJob.h"
 #include "Fonts.h"
 #include "ReadingEngine.h"
 #include "ReadingSession.h"

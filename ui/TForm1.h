@@ -29,6 +29,7 @@ class Dialogs;
 class DocumentConverter;
 class EditorLines;
 class EditorPanel;
+class FileLoadJob;
 class ReadingEngine;
 class ReadingSession;
 class TForm2;
@@ -323,11 +324,18 @@ public:
     // Loads a file named outside the open dialog (dropped on the window, or the program's
     // argument) as "Загрузить из файла" loads a chosen one; the text folder stays as it was.
     void OpenFile(const QString& path);
+    // A file is being loaded off the GUI thread: the window takes no other load and no start
+    // until loadFinished(); a file opened meanwhile is loaded after it.
+    bool isLoading() const { return loadJob_ != nullptr; }
     // Gives the editor's whole text the editor font, under a cover while it is shown.
     void RestyleEditor();
     void RestyleEditorKeeping(int caret);
     // The editor's lines: paragraphs while it is hidden, wrapped lines while it is shown.
     QStringList EditorLinesAsShown() const;
+
+Q_SIGNALS:
+    // A load from a file has ended: loaded, failed or cancelled.
+    void loadFinished();
 
 protected:
     bool event(QEvent* event) override;
@@ -358,6 +366,10 @@ private:
     // The rest of "Загрузить из файла" once a file is chosen (or none): the size question, the
     // load with its progress and messages, the tab rule.
     void LoadChosenFile(std::optional<QString> chosen, bool fromDialog);
+    // Puts a finished load into the editor, or reports why it failed.
+    void finishLoad();
+    // What a load in progress disables: the other loads and the starts.
+    QList<QAction*> loadBlockedActions() const;
     bool SaveEditorLines(const QString& path) const;
     void UpdateFileMenu(QAction* fromBuffer, QAction* save, QAction* clear);
     void CreateDisplayLines();
@@ -385,6 +397,9 @@ private:
     std::unique_ptr<EditorLines> editorLines_;
     std::unique_ptr<ReadingSession> session_;
     TForm2* Form2 = nullptr;
+    std::unique_ptr<FileLoadJob> loadJob_; // the load under way
+    std::optional<QString> queuedOpen_;    // a file opened during it
+    bool startAfterLoad_ = false;          // Start asked for the file: the run follows it
 };
 
 } // namespace zl

@@ -1,5 +1,6 @@
 // TForm1: the text sources: loading files and the clipboard, saving and clearing the editor.
 #include "Dialogs.h"
+#include "FileLoadJob.h"
 #include "ReadingEngine.h"
 #include "SafeSave.h"
 #include "TForm1.h"
@@ -40,18 +41,22 @@ bool isBlankText(const QString& text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 32; });
 }
 
+// Puts `doc` into `editor` in place of its document, which is deleted from the event loop.
+void replaceDocument(QTextEdit& editor, std::unique_ptr<QTextDocument> doc)
+{
+    QTextDocument* old = editor.document();
+    // Not the editor's child: setDocument() would delete it at once.
+    old->setParent(nullptr);
+    doc->setParent(&editor);
+    editor.setDocument(doc.release());
+    old->deleteLater();
+}
+
 } // namespace
 
 void TForm1::ReplaceTabs()
 {
-    // Each tab becomes one space in place, so the text keeps its formatting.
-    QTextDocument* doc = RichEdit1->document();
-    const QString tab(QLatin1Char('\t'));
-    QTextCursor edit(doc);
-    edit.beginEditBlock();
-    for (QTextCursor found = doc->find(tab); !found.isNull(); found = doc->find(tab, found))
-        found.insertText(QStringLiteral(" "));
-    edit.endEditBlock();
+    TextFileLoader::replaceTabs(*RichEdit1->document());
 }
 
 QString TForm1::PrepareTextFolder() const
@@ -65,6 +70,10 @@ QString TForm1::PrepareTextFolder() const
 
 void TForm1::MnLoadFromFileClick()
 {
+    if (isLoading())
+        return;
+    // Start with an empty editor asks for a file; the run starts once it has loaded.
+    startAfterLoad_ = sender() == ActLoadFromFile;
     ActBtStop->trigger();
     ClearDisplayLines();
     LoadChosenFile(services_.dialogs->openFile(this, PrepareTextFolder(), OpenFilter), true);
@@ -72,6 +81,11 @@ void TForm1::MnLoadFromFileClick()
 
 void TForm1::OpenFile(const QString& path)
 {
+    if (isLoading()) {
+        queuedOpen_ = path;
+        return;
+    }
+    startAfterLoad_ = false;
     ActBtStop->trigger();
     ClearDisplayLines();
     LoadChosenFile(path, false);
@@ -91,56 +105,70 @@ void TForm1::LoadChosenFile(std::optional<QString> chosen, bool fromDialog)
         if (!services_.dialogs->ask(this, question))
             chosen.reset();
     }
-    if (chosen) {
-        ActGoToStart->trigger();
-        if (fromDialog)
-            TextDir = QFileInfo(*chosen).absolutePath();
+    if (!chosen) {
         WaitCursor wait;
-        // A book that takes longer than a moment shows its progress in a modal window with a
-        // cancel button; until then the window waits.
-        std::atomic_bool cancelled = false;
-        std::unique_ptr<QProgressDialog> progress;
-        QElapsedTimer clock;
-        clock.start();
-        BookControl control;
-        control.removeHyphens = MnDelMin->isChecked();
-        control.cancel = &cancelled;
-        control.progress = [&](int percent) {
-            if (!progress && clock.elapsed() >= BookProgressDelayMs) {
-                progress = std::make_unique<QProgressDialog>(
-                    QStringLiteral("Загрузка «%1»…").arg(QFileInfo(*chosen).fileName()),
-                    QStringLiteral("Отмена"), 0, 100, this);
-                progress->setWindowTitle(windowTitle());
-                progress->setWindowModality(Qt::ApplicationModal);
-                progress->setMinimumDuration(0);
-                connect(progress.get(), &QProgressDialog::canceled, this,
-                        [&cancelled] { cancelled = true; });
-                progress->show();
-            }
-            if (progress) {
-                progress->setValue(percent);
-                QCoreApplication::processEvents();
-                if (progress->wasCanceled())
-                    cancelled = true;
-            }
-        };
-        QString error;
-        bool viaConverter = false;
+        ReplaceTabs();
+        return;
+    }
+    ActGoToStart->trigger();
+    if (fromDialog)
+        TextDir = QFileInfo(*chosen).absolutePath();
+    // The file is read into a document of its own, off the GUI thread unless it is small; the
+    // editor keeps its text until the new one is complete. A load that takes longer than a
+    // moment shows its progress in a modal window with a cancel button.
+    FileLoadJob::Request request;
+    request.path = *chosen;
+    request.converter = services_.converter;
+    request.removeHyphens = MnDelMin->isChecked();
+    loadJob_ = std::make_unique<FileLoadJob>(std::move(request), *RichEdit1->document(), this,
+                                             BookProgressDelayMs);
+    const QList<QAction*> blocked = loadBlockedActions();
+    for (QAction* action : blocked)
+        action->setEnabled(false);
+    if (FileLoadJob::fitsInPlace(*chosen)) {
+        startAfterLoad_ = false; // Start goes on by itself after a load in place
+        loadJob_->runHere();
+        finishLoad();
+    } else {
+        connect(loadJob_.get(), &FileLoadJob::finished, this, &TForm1::finishLoad);
+        loadJob_->start();
+    }
+}
+
+QList<QAction*> TForm1::loadBlockedActions() const
+{
+    return {MnLoadFromFile, N16, ActLoadFromFile, MnLoadFromBuffer, N19,
+            MnClearEdit,    N59, ActBtStart,      ActBtStartFull,   PumStart};
+}
+
+void TForm1::finishLoad()
+{
+    FileLoadJob::Result result = loadJob_->takeResult();
+    // Deleted from the event loop: this may run inside the job's own signal.
+    loadJob_.release()->deleteLater();
+    for (QAction* action : loadBlockedActions())
+        action->setEnabled(true);
+    const bool loaded = result.document != nullptr;
+    if (loaded) {
+        Engine->state().ReadBuffer.clear();
         // The new text pushes the caret to its end; the position stays at the start.
         TrackSelection = false;
-        const bool loaded = TextFileLoader::load(
-            *chosen, *services_.converter, *RichEdit1->document(), &error, control, &viaConverter);
+        replaceDocument(*RichEdit1, std::move(result.document));
         TrackSelection = true;
-        progress.reset();
-        if (loaded) {
-            Engine->state().ReadBuffer.clear();
-            moveCaretUntracked(0);
-        } else if (!cancelled) {
-            services_.dialogs->message(this, viaConverter ? ConvertFailedMessage : error);
-        }
+        moveCaretUntracked(0);
+    } else {
+        if (!result.cancelled)
+            services_.dialogs->message(this,
+                                       result.viaConverter ? ConvertFailedMessage : result.error);
+        WaitCursor wait;
+        ReplaceTabs();
     }
-    WaitCursor wait;
-    ReplaceTabs();
+    const bool start = loaded && std::exchange(startAfterLoad_, false);
+    Q_EMIT loadFinished();
+    if (std::optional<QString> queued = std::exchange(queuedOpen_, std::nullopt))
+        OpenFile(*queued);
+    else if (start && !editorIsBlank() && !running())
+        BtStartClick();
 }
 
 void TForm1::MnLoadFromBufferClick()

@@ -18,7 +18,9 @@ namespace {
 
 class FakeConverter final : public zl::DocumentConverter {
 public:
-    std::optional<QString> toPlainText(const QString& path, QString* error) override
+    using zl::DocumentConverter::toPlainText;
+    std::optional<QString> toPlainText(const QString& path, QString* error,
+                                       const std::atomic_bool*) override
     {
         paths << path;
         if (!answer && error)

@@ -2,6 +2,7 @@
 // files dropped on the window and the program's file argument.
 #include "BookFixtures.h"
 #include "FileDrop.h"
+#include "LoadWait.h"
 #include "ReadingEngine.h"
 #include "TForm1.h"
 #include "TestWindows.h"
@@ -108,6 +109,7 @@ void TestBookSources::bookLoadsAsParagraphsAndReadsFromItsStart()
     w.dialogs.openAnswers.enqueue(writeFile(folder + QStringLiteral("/книга.fb2.zip"),
                                             zl::test::makeZip({{QStringLiteral("к.fb2"), fb2()}})));
     f.MnLoadFromFile->trigger();
+    QVERIFY(zl::test::waitForLoad(f));
 
     QCOMPARE(w.dialogs.messages, QStringList());
     QCOMPARE(f.RichEdit1->toPlainText(), Fb2Text);
@@ -142,6 +144,7 @@ void TestBookSources::pdfHyphensFollowTheOption()
                             {QStringLiteral("носится."), QPointF(60, 115)}}});
     w.dialogs.openAnswers.enqueue(writeFile(w.workDir() + QStringLiteral("/a.pdf"), pdf));
     f.MnLoadFromFile->trigger();
+    QVERIFY(zl::test::waitForLoad(f));
     QCOMPARE(w.dialogs.messages, QStringList());
     QCOMPARE(f.RichEdit1->toPlainText(), text);
 }
@@ -156,6 +159,7 @@ void TestBookSources::brokenBookKeepsTheText()
     w.dialogs.openAnswers.enqueue(
         writeFile(w.workDir() + QStringLiteral("/cut.epub"), book.first(book.size() / 2)));
     f.MnLoadFromFile->trigger();
+    QVERIFY(zl::test::waitForLoad(f));
     QCOMPARE(w.dialogs.messages,
              QStringList{QStringLiteral("Не удалось открыть книгу EPUB: архив повреждён или "
                                         "обрезан.")});
@@ -193,6 +197,7 @@ void TestBookSources::longLoadShowsProgressAndCancels()
     });
     watch.start();
     f.MnLoadFromFile->trigger();
+    QVERIFY(zl::test::waitForLoad(f));
     watch.stop();
 
     QCOMPARE(shownOver, QStringLiteral("Загрузка «long.fb2»…"));
@@ -298,6 +303,7 @@ void TestBookSources::unreadableArgumentGetsTheReadMessage()
     TForm1& f = w.form1();
     f.RichEdit1->setPlainText(QStringLiteral("прежний"));
     f.OpenFile(name == u"." ? w.workDir() : w.workDir() + u'/' + name);
+    QVERIFY(zl::test::waitForLoad(f));
     QCOMPARE(w.dialogs.messages, QStringList{message});
     QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("прежний"));
     QVERIFY(w.converter.converted.isEmpty());

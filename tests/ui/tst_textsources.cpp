@@ -1,5 +1,6 @@
 // Tests of the text sources on the real window: loading files and the clipboard, clearing and
 // saving the editor, the tab rule, the text folder and the File menus' enabling.
+#include "LoadWait.h"
 #include "ReadingEngine.h"
 #include "TTimer.h"
 #include "TUpDown.h"
@@ -13,7 +14,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -175,6 +178,10 @@ private Q_SLOTS:
     void cancelledLoadKeepsPositionAndFolder();
     void largeFileLoadsOnlyWhenConfirmed_data();
     void largeFileLoadsOnlyWhenConfirmed();
+    void longLoadLeavesTheWindowResponsiveAndCancels();
+    void fileOpenedDuringALoadFollowsIt();
+    void startWithEmptyEditorRunsOnceTheFileHasLoaded();
+    void closingDuringALoadKeepsTheOldText();
     void tabsBecomeOneSpaceEachKeepingFormat();
     void dialogsOpenInTheTextFolder_data();
     void dialogsOpenInTheTextFolder();
@@ -215,6 +222,7 @@ void TestTextSources::textFilesArriveReadable()
     const QString folder = w.workDir() + QStringLiteral("/книги");
     w.dialogs.openAnswers.enqueue(writeFile(folder + QStringLiteral("/текст.txt"), bytes));
     f.MnLoadFromFile->trigger();
+    QVERIFY(zl::test::waitForLoad(f));
 
     QCOMPARE(f.RichEdit1->toPlainText(), Russian);
     QCOMPARE(w.dialogs.messages, QStringList());
@@ -251,6 +259,7 @@ void TestTextSources::extensionChoosesTheReader()
     w.converter.answer = QStringLiteral("через\tконвертер\r\nвторая\r\n");
     w.dialogs.openAnswers.enqueue(path);
     f.N16->trigger();
+    QVERIFY(zl::test::waitForLoad(f));
 
     QCOMPARE(w.converter.converted, converted ? QStringList{path} : QStringList());
     QCOMPARE(f.RichEdit1->toPlainText(),
@@ -290,6 +299,7 @@ void TestTextSources::failedLoadKeepsTheText()
         QVERIFY(QDir().mkpath(folder));
     w.dialogs.openAnswers.enqueue(path);
     f.MnLoadFromFile->trigger();
+    QVERIFY(zl::test::waitForLoad(f));
 
     QCOMPARE(w.dialogs.messages.size(), 1);
     if (viaConverter) {
@@ -317,6 +327,7 @@ void TestTextSources::cancelledLoadKeepsPositionAndFolder()
     startRunAtMiddle(f, QStringLiteral("a\tb\t\tc\nвторая строка"));
     w.dialogs.openAnswers.enqueue(std::nullopt);
     f.MnLoadFromFile->trigger();
+    QVERIFY(zl::test::waitForLoad(f));
 
     QVERIFY(!f.running());
     QVERIFY(!f.t1->isActive());
@@ -351,6 +362,7 @@ void TestTextSources::largeFileLoadsOnlyWhenConfirmed()
     QVERIFY(QFile::resize(path, 60 * 1024 * 1024));
     w.dialogs.openAnswers.enqueue(path);
     w.dialogs.askAnswers.enqueue(answer);
+    f.BookProgressDelayMs = 0;
     f.MnLoadFromFile->trigger();
 
     QCOMPARE(w.dialogs.questions.size(), 1);
@@ -359,7 +371,15 @@ void TestTextSources::largeFileLoadsOnlyWhenConfirmed()
     QVERIFY(!f.running());
     QCOMPARE(lineTexts(f), NoLines);
     if (answer) {
-        QVERIFY(f.RichEdit1->toPlainText().startsWith(QStringLiteral("Большой текст")));
+        // The load is under way (60 MB of one line would take the editor minutes to lay out, so
+        // it is cancelled here); the position is already at the start.
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        QVERIFY(progress);
+        QCOMPARE(progress->labelText(), QStringLiteral("Загрузка «большой.txt»…"));
+        progress->findChild<QPushButton*>()->click();
+        QVERIFY(zl::test::waitForLoad(f));
+        QCOMPARE(w.dialogs.messages, QStringList());
+        QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("прежний текст\nвторая строка"));
         verifyAtStartStopped(f);
         QCOMPARE(f.TextDir, w.workDir() + QStringLiteral("/книги"));
     } else {
@@ -371,6 +391,105 @@ void TestTextSources::largeFileLoadsOnlyWhenConfirmed()
     QVERIFY(!QApplication::overrideCursor());
 }
 
+// A conversion that hangs: the handler returns at once, the window stays as it was and takes no
+// other load or start; the progress window comes after the delay, and its cancel ends the load
+// without a message.
+void TestTextSources::longLoadLeavesTheWindowResponsiveAndCancels()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    f.RichEdit1->setPlainText(QStringLiteral("прежний\tтекст"));
+    f.BookProgressDelayMs = 50;
+    w.converter.hang = true;
+    const QString path = writeFile(w.workDir() + QStringLiteral("/notes.doc"), "doc");
+    w.dialogs.openAnswers.enqueue(path);
+    f.MnLoadFromFile->trigger();
+
+    QVERIFY(f.isLoading());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("прежний\tтекст"));
+    // No second load and no start meanwhile, from the menus or from the user's click.
+    for (QAction* action : {f.MnLoadFromFile, f.N16, f.ActLoadFromFile, f.ActBtStart})
+        action->trigger();
+    QTest::mouseClick(f.BtStart, Qt::LeftButton);
+    QCOMPARE(w.dialogs.openDirs.size(), 1);
+    QVERIFY(!f.running());
+
+    QTRY_VERIFY(qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()));
+    auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    QCOMPARE(progress->labelText(), QStringLiteral("Загрузка «notes.doc»…"));
+    QCOMPARE(progress->windowModality(), Qt::ApplicationModal);
+    QPushButton* button = progress->findChild<QPushButton*>();
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Отмена"));
+    button->click();
+    QVERIFY(zl::test::waitForLoad(f));
+
+    QCOMPARE(w.converter.converted, QStringList{path});
+    QCOMPARE(w.dialogs.messages, QStringList());
+    QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("прежний текст"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(f.MnLoadFromFile->isEnabled() && f.ActBtStart->isEnabled());
+    f.ActBtStart->trigger();
+    QVERIFY(f.running());
+}
+
+// A file dropped or handed over while another loads is loaded after it.
+void TestTextSources::fileOpenedDuringALoadFollowsIt()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    f.BookProgressDelayMs = 0;
+    w.converter.hang = true;
+    f.OpenFile(writeFile(w.workDir() + QStringLiteral("/first.doc"), "doc"));
+    QVERIFY(f.isLoading());
+    f.OpenFile(writeFile(w.workDir() + QStringLiteral("/second.txt"), "второй"));
+    QCOMPARE(f.RichEdit1->toPlainText(), QString());
+    auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    QVERIFY(progress);
+    progress->findChild<QPushButton*>()->click();
+    QVERIFY(zl::test::waitForLoad(f));
+    QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("второй"));
+    QCOMPARE(w.dialogs.messages, QStringList());
+}
+
+// Start with an empty editor asks for a file; a file that loads off the GUI thread starts the
+// run when it is in.
+void TestTextSources::startWithEmptyEditorRunsOnceTheFileHasLoaded()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    w.converter.answer = QStringLiteral("слова для чтения через конвертер");
+    w.dialogs.openAnswers.enqueue(writeFile(w.workDir() + QStringLiteral("/a.doc"), "doc"));
+    f.BtStartClick();
+    QVERIFY(f.isLoading());
+    QVERIFY(!f.running());
+    QVERIFY(zl::test::waitForLoad(f));
+    QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("слова для чтения через конвертер"));
+    QVERIFY(f.running());
+}
+
+// Closing the window during a load saves the text the editor holds and ends the load.
+void TestTextSources::closingDuringALoadKeepsTheOldText()
+{
+    QTemporaryDir dir;
+    {
+        TestWindows w(dir.path());
+        TForm1& f = w.form1();
+        f.RichEdit1->setPlainText(QStringLiteral("прежний текст"));
+        w.converter.hang = true;
+        f.OpenFile(writeFile(w.workDir() + QStringLiteral("/notes.doc"), "doc"));
+        QVERIFY(f.isLoading());
+        f.close();
+    } // the hung conversion is cancelled: this would not return otherwise
+    while (QApplication::overrideCursor()) // the shut-down's, which the program ends with
+        QApplication::restoreOverrideCursor();
+    TestWindows w(dir.path());
+    QCOMPARE(w.form1().RichEdit1->toPlainText(), QStringLiteral("прежний текст"));
+}
+
 void TestTextSources::tabsBecomeOneSpaceEachKeepingFormat()
 {
     TestWindows w;
@@ -380,6 +499,7 @@ void TestTextSources::tabsBecomeOneSpaceEachKeepingFormat()
                                    "{\\rtf1\\ansi {\\b a\\tab b\\tab\\tab c}\\par plain}");
     w.dialogs.openAnswers.enqueue(path);
     f.MnLoadFromFile->trigger();
+    QVERIFY(zl::test::waitForLoad(f));
 
     QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("a b  c\nplain"));
     const QTextBlock first = f.RichEdit1->document()->begin();
@@ -426,6 +546,7 @@ void TestTextSources::dialogsOpenInTheTextFolder()
     } else {
         w.dialogs.openAnswers.enqueue(std::nullopt);
         f.MnLoadFromFile->trigger();
+        QVERIFY(zl::test::waitForLoad(f));
     }
 
     const QStringList& dirs = save ? w.dialogs.saveDirs : w.dialogs.openDirs;
@@ -443,6 +564,7 @@ void TestTextSources::confirmedDialogsRememberTheFolder()
     const QString b = w.workDir() + QStringLiteral("/b");
     w.dialogs.openAnswers.enqueue(writeFile(a + QStringLiteral("/t.txt"), "text"));
     f.MnLoadFromFile->trigger();
+    QVERIFY(zl::test::waitForLoad(f));
     QCOMPARE(f.TextDir, a);
 
     QVERIFY(QDir().mkpath(b));
@@ -452,6 +574,7 @@ void TestTextSources::confirmedDialogsRememberTheFolder()
 
     w.dialogs.openAnswers.enqueue(std::nullopt);
     f.MnLoadFromFile->trigger();
+    QVERIFY(zl::test::waitForLoad(f));
     QCOMPARE(w.dialogs.openDirs, (QStringList{f.StartDir, b}));
 }
 
