@@ -5,6 +5,7 @@
 // prose as UTF-8). One load per process, so the peak belongs to it; run it several times.
 #include "BenchSupport.h"
 #include "ReadingEngine.h"
+#include "LoadWait.h"
 #include "TestWindows.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
     clock.start();
     const double cpu = zl::bench::cpuTimeMs();
     f.MnLoadFromFile->trigger();
+    zl::test::waitForLoad(f); // read off the GUI thread
     QCoreApplication::processEvents();
     f.ActBtStart->trigger();
     f.T1Timer();

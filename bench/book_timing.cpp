@@ -6,6 +6,7 @@
 #include "BookFixtures.h"
 #include "BookReader.h"
 #include "ReadingEngine.h"
+#include "LoadWait.h"
 #include "TestWindows.h"
 
 #include <QAction>
@@ -149,6 +150,7 @@ int main(int argc, char** argv)
             clock.restart();
             cpu = zl::bench::cpuTimeMs();
             f.MnLoadFromFile->trigger();
+            zl::test::waitForLoad(f); // read off the GUI thread
             const qint64 loaded = clock.nsecsElapsed();
             loadCpu.push_back(zl::bench::cpuTimeMs() - cpu);
             longest = std::max(longest, turn.restart());

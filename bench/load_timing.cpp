@@ -3,6 +3,7 @@
 // chunk. Prints the figures of several rounds; run by hand.
 #include "BenchSupport.h"
 #include "ReadingEngine.h"
+#include "LoadWait.h"
 #include "TestWindows.h"
 
 #include <QAction>
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
             QElapsedTimer clock;
             clock.start();
             f.MnLoadFromFile->trigger();
+            zl::test::waitForLoad(f); // read off the GUI thread
             const qint64 loaded = clock.nsecsElapsed();
             // Work the load left for the event loop (deferred layout and the like).
             QCoreApplication::processEvents();

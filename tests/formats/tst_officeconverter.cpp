@@ -1,7 +1,6 @@
 // Tests of OfficeConverter: real LibreOffice on real documents, and a stand-in program for
 // arguments, clean-up, failures and the timeout.
 #include "OfficeConverter.h"
-
 #include "RtfWriter.h"
 #include "TextFileLoader.h"
 
@@ -13,6 +12,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
+
+#include <atomic>
+#include <optional>
 
 using zl::OfficeConverter;
 
@@ -65,6 +68,7 @@ private Q_SLOTS:
     void stubFailures_data();
     void stubFailures();
     void timeoutKillsTheWholeGroup();
+    void cancelKillsTheWholeGroupAtOnce();
     void timedOutRunLeavesNoTemporaryFolder();
 
 private:
@@ -258,6 +262,36 @@ void OfficeConverterTest::timeoutKillsTheWholeGroup()
     QString error;
     QVERIFY(!converter.toPlainText(fixture("sample.doc"), &error));
     QVERIFY2(timer.elapsed() < 20'000, "the timeout must stop the run");
+    QVERIFY(!error.isEmpty());
+
+    QFile file(pidFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const qint64 child = file.readAll().trimmed().toLongLong();
+    QVERIFY(child > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 5000);
+}
+
+void OfficeConverterTest::cancelKillsTheWholeGroupAtOnce()
+{
+    const QString pidFile = stubs_.filePath(QStringLiteral("cancelled-child.pid"));
+    const QString stub =
+        makeStub(QStringLiteral("sleep 300 &\necho $! > '%1'\nsleep 300\n").arg(pidFile).toUtf8());
+    OfficeConverter converter(stub, 60s);
+    std::atomic_bool cancel = false;
+    std::optional<QString> text;
+    QString error;
+    // The conversion runs on a thread of its own, as the window runs it; this one cancels.
+    QThread* worker = QThread::create(
+        [&] { text = converter.toPlainText(fixture("sample.doc"), &error, &cancel); });
+    worker->start();
+    QTRY_VERIFY(QFileInfo(pidFile).size() > 0);
+    QElapsedTimer timer;
+    timer.start();
+    cancel = true;
+    QVERIFY(worker->wait(10'000));
+    delete worker;
+    QVERIFY2(timer.elapsed() < 2000, "a cancel must not wait for the timeout");
+    QVERIFY(!text);
     QVERIFY(!error.isEmpty());
 
     QFile file(pidFile);

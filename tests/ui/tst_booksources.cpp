@@ -17,6 +17,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
@@ -108,11 +109,20 @@ void TestBookSources::bookLoadsAsParagraphsAndReadsFromItsStart()
     QVERIFY(QDir().mkpath(folder));
     w.dialogs.openAnswers.enqueue(writeFile(folder + QStringLiteral("/книга.fb2.zip"),
                                             zl::test::makeZip({{QStringLiteral("к.fb2"), fb2()}})));
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(21);
+    f.RichEdit1->document()->setDefaultFont(font);
+    const QTextOption option = f.RichEdit1->document()->defaultTextOption();
     f.MnLoadFromFile->trigger();
     QVERIFY(zl::test::waitForLoad(f));
 
     QCOMPARE(w.dialogs.messages, QStringList());
     QCOMPARE(f.RichEdit1->toPlainText(), Fb2Text);
+    // The text comes in a new document, which keeps the editor's look.
+    QCOMPARE(f.RichEdit1->document()->defaultFont(), font);
+    QCOMPARE(f.RichEdit1->document()->defaultTextOption().alignment(), option.alignment());
+    QCOMPARE(f.RichEdit1->document()->defaultTextOption().wrapMode(), option.wrapMode());
+    QVERIFY(f.RichEdit1->document()->isUndoRedoEnabled());
     QVERIFY(!f.running());
     QCOMPARE(f.Engine->state().CurLine, 0);
     QCOMPARE(f.TextDir, folder);
