@@ -36,6 +36,9 @@ public:
     // The tick timer runs (a run may be suspended).
     bool ticking() const;
 
+    // The number of display lines asked for.
+    int wantedLines() const { return wantedLines_; }
+    void setWantedLines(int count) { wantedLines_ = count; }
     // Display lines filled on every tick.
     int lineCount() const { return lineCount_; }
     void setLineCount(int count) { lineCount_ = count; }
@@ -113,6 +116,7 @@ private:
     std::function<bool()> displayShown_;
     bool running_ = false;
     int lineCount_ = 1;
+    int wantedLines_ = 1;
     qint64 workStart_ = 0;
     qint64 readStart_ = 0;
     qint64 readTotal_ = 0;

@@ -29,12 +29,10 @@ QString EditorLines::line(int index) const
 
 namespace {
 
+// clang-format off
 #define BIND(name, popup)                                                                          \
-    OptionBinding                                                                                  \
-    {                                                                                              \
-        #name, &ReadingOptionsValue::name, &TForm1::Mn##name, popup, &TSettingsRec::name,         \
-            &TSettingsRec::set##name                                                               \
-    }
+    OptionBinding{#name, &ReadingOptionsValue::name, &TForm1::Mn##name, popup,                     \
+                  &TSettingsRec::name, &TSettingsRec::set##name}
 
 const OptionBinding bindings[] = {
     BIND(ReactOnSigns, &TForm1::PumReactOnSigns),
@@ -47,6 +45,7 @@ const OptionBinding bindings[] = {
     BIND(ReactOnFocus, &TForm1::PumReactOnFocus),
     BIND(RemAll, nullptr),
 };
+// clang-format on
 
 #undef BIND
 

@@ -8,6 +8,7 @@
 #include "FileLoadJob.h"
 #include "Fonts.h"
 #include "ReadingEngine.h"
+#include "ReadingPanel.h"
 #include "ReadingSession.h"
 #include "ReadingSources.h"
 #include "TForm2.h"
@@ -342,7 +343,8 @@ void TForm1::createControls()
     reTest->setGeometry(0, 0, 602, 323);
     reTest->hide();
 
-    MainPanel = new TPanel(client);
+    readingPanel_ = new ReadingPanel(client);
+    MainPanel = readingPanel_;
     MainPanel->setObjectName(QStringLiteral("MainPanel"));
     MainPanel->setBevels(TPanel::Bevel::Lowered, TPanel::Bevel::Lowered);
     MainPanel->setAccessibleName(QStringLiteral("Панель чтения"));

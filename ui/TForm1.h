@@ -31,6 +31,7 @@ class EditorLines;
 class EditorPanel;
 class FileLoadJob;
 class ReadingEngine;
+class ReadingPanel;
 class ReadingSession;
 class TForm2;
 class TForm3;
@@ -93,8 +94,10 @@ public:
     TPanel* PnTimeAndSpeed = nullptr;
     TPanel *PnReading = nullptr, *PnWork = nullptr;
     TPanel *PnWords = nullptr, *PnWords1 = nullptr, *PnSigns = nullptr, *PnSigns1 = nullptr;
-    // Display lines 1..9 and the measuring label 10; index 0 is unused.
+    // Display lines 1..9 and the measuring label 10 of MainPanel; index 0 is unused.
     std::array<QLabel*, 11> MainLines{};
+    // MainPanel as the reading panel it is.
+    ReadingPanel* readingPanel() const { return readingPanel_; }
 
     // Menus.
     QMenuBar* MainMenu1 = nullptr;
@@ -396,6 +399,7 @@ private:
     QObject* startGate_ = nullptr; // forces the pending text on user input; watches the paint
     std::unique_ptr<EditorLines> editorLines_;
     std::unique_ptr<ReadingSession> session_;
+    ReadingPanel* readingPanel_ = nullptr;
     TForm2* Form2 = nullptr;
     std::unique_ptr<FileLoadJob> loadJob_; // the load under way
     std::optional<QString> queuedOpen_;    // a file opened during it

@@ -1,7 +1,6 @@
 // TForm1: display lines, their layout, the fit measurement and the reading font and background.
 #include "Dialogs.h"
-#include "DisplayLayout.h"
-#include "DisplayLines.h"
+#include "ReadingPanel.h"
 #include "ReadingSession.h"
 #include "TForm1.h"
 #include "TForm2.h"
@@ -20,51 +19,46 @@ const QString TForm1::FitSample =
 
 void TForm1::CreateDisplayLines()
 {
-    MainLines = createDisplayLines(MainPanel, PopupMenu1, FitSample);
-    for (int i = 1; i <= 9; ++i)
-        connect(static_cast<TLabel*>(MainLines[i]), &TLabel::doubleClicked, this,
-                &TForm1::MainPanelDblClick);
+    readingPanel_->createLines(PopupMenu1, FitSample);
+    MainLines = readingPanel_->lines();
+    connect(readingPanel_, &ReadingPanel::lineDoubleClicked, this, &TForm1::MainPanelDblClick);
 }
 
 void TForm1::ClearDisplayLines()
 {
-    for (int i = 1; i <= 9; ++i)
-        MainLines[i]->clear();
-    if (Form2) {
-        for (int i = 1; i <= 9; ++i)
-            Form2->FullLines[i]->clear();
-    }
+    readingPanel_->clearLines();
+    if (Form2)
+        Form2->readingPanel()->clearLines();
 }
 
 void TForm1::LayoutMainLines()
 {
-    layoutDisplayLines(MainLines, MainPanel->height(), session_->lineCount(), 6);
+    readingPanel_->layoutLines(session_->lineCount(), 6);
 }
 
 void TForm1::ActCheckLinesExecute()
 {
-    if (!MainLines[10])
+    session_->setWantedLines(UpDown4->position());
+    if (!readingPanel_->hasLines())
         return; // the spinner is set while the window is being built
-    const int count =
-        session_->fitLines(UpDown4->position(), MainPanel->height() - 33, lineHeight(MainLines));
-    for (int i = count + 1; i <= 9; ++i) {
-        MainLines[i]->clear();
-        if (Form2)
-            Form2->FullLines[i]->clear();
-    }
+    const int count = session_->fitLines(UpDown4->position(), MainPanel->height() - 33,
+                                         readingPanel_->lineHeight());
+    readingPanel_->clearLines(count + 1);
+    if (Form2)
+        Form2->readingPanel()->clearLines(count + 1);
     LayoutMainLines();
     ActBeginToCount->trigger();
 }
 
 void TForm1::FormResize()
 {
-    if (!MainLines[10])
+    if (!readingPanel_->hasLines())
         return;
     RichEdit1->setGeometry(RichEdit1->x(), 33,
                            !RichEdit1->isHidden() ? centralWidget()->width() - 3
                                                   : RichEdit1->width(),
                            MainPanel->height() - 33);
-    fitLineWidths(MainLines, MainPanel->width());
+    readingPanel_->fitLineWidths();
     LayoutMainLines();
     actmaxlength1->trigger();
     ActCheckLines->trigger();
@@ -84,22 +78,19 @@ void TForm1::ActMaxLength2Execute()
 
 void TForm1::TMaxLengthTimer()
 {
+    const QLabel* measure = readingPanel_->measureLabel();
     reTest->clear();
-    reTest->setFont(MainLines[10]->font());
-    reTest->setPlainText(MainLines[10]->text());
-    if (isVisible()) {
-        const int fit =
-            charsOnFirstLine(reTest->toPlainText(), reTest->font(), centralWidget()->width());
-        session_->setMaxFit(fit - 1);
-    }
+    reTest->setFont(measure->font());
+    reTest->setPlainText(measure->text());
+    if (isVisible())
+        session_->setMaxFit(readingPanel_->charsThatFit(centralWidget()->width()));
     TMaxLength->setEnabled(false);
     ActBeginToCount->trigger();
 }
 
 void TForm1::N13Click()
 {
-    const FontChoice current{MainPanel->font(), MainPanel->palette().color(QPalette::WindowText),
-                             ReadingFontPitch};
+    const FontChoice current{MainPanel->font(), readingPanel_->textColor(), ReadingFontPitch};
     SuspendReading();
     if (const auto chosen = services_.dialogs->chooseFont(this, current)) {
         setReadingFont(chosen->font, chosen->color);
@@ -130,14 +121,9 @@ void TForm1::N14Click()
 
 void TForm1::setReadingFont(const QFont& font, const QColor& color)
 {
-    for (TPanel* panel : {MainPanel, Form2 ? Form2->MainPanel : nullptr}) {
-        if (!panel)
-            continue;
-        panel->setFont(font);
-        QPalette p = panel->palette();
-        p.setColor(QPalette::WindowText, color);
-        panel->setPalette(p);
-    }
+    readingPanel_->setReadingFont(font, color);
+    if (Form2)
+        Form2->readingPanel()->setReadingFont(font, color);
 }
 
 // Switches between this window and the full-screen one; each window's show handler takes the

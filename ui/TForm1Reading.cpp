@@ -1,6 +1,7 @@
 // TForm1: the reading cycle, the reading controls and the statistics.
 #include "DelayStep.h"
 #include "ReadingEngine.h"
+#include "ReadingPanel.h"
 #include "ReadingSession.h"
 #include "ReadingSources.h"
 #include "ReadingStats.h"
@@ -75,13 +76,10 @@ void TForm1::connectSession()
 
 void TForm1::showChunks(const QStringList& chunks)
 {
-    const std::array<QLabel*, 11>* lines = isVisible() ? &MainLines
-                                           : fullScreenVisible() ? &Form2->FullLines
-                                                                 : nullptr;
-    if (!lines)
-        return;
-    for (int i = 0; i < chunks.size() && i < 9; ++i)
-        (*lines)[i + 1]->setText(chunks.at(i));
+    if (isVisible())
+        readingPanel_->showChunks(chunks);
+    else if (fullScreenVisible())
+        Form2->readingPanel()->showChunks(chunks);
 }
 
 void TForm1::SuspendReading()

@@ -1,14 +1,12 @@
 // TForm2: the borderless full-screen reading window.
 #include "TForm2.h"
 
-#include "DisplayLayout.h"
-#include "DisplayLines.h"
 #include "Fonts.h"
+#include "ReadingPanel.h"
 #include "ReadingSession.h"
 #include "TForm1.h"
 #include "TPanel.h"
 #include "TTimer.h"
-#include "TUpDown.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,10 +21,11 @@
 
 namespace zl {
 
-TForm2::TForm2(TForm1* form1) : QWidget(nullptr), Form1(form1)
+TForm2::TForm2(ReadingSession& session, const ReadingPanel& mainPanel, QMenu* popup,
+               const QPalette& controls)
+    : QWidget(nullptr), session_(session), mainPanel_(mainPanel)
 {
     setObjectName(QStringLiteral("Form2"));
-    Form1->setFullScreenWindow(this);
     setWindowTitle(QStringLiteral("Зорколист 2.1"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowState(Qt::WindowMaximized);
@@ -39,15 +38,16 @@ TForm2::TForm2(TForm1* form1) : QWidget(nullptr), Form1(form1)
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->hide();
 
-    MainPanel = new TPanel(this);
+    panel_ = new ReadingPanel(this);
+    MainPanel = panel_;
     MainPanel->setObjectName(QStringLiteral("MainPanel"));
     MainPanel->setBevels(TPanel::Bevel::None, TPanel::Bevel::None);
     MainPanel->setAccessibleName(QStringLiteral("Панель чтения"));
     MainPanel->setContextMenuPolicy(Qt::CustomContextMenu);
-    MainPanel->setProperty("zlPopupMenu", QVariant::fromValue<QObject*>(Form1->PopupMenu1));
+    MainPanel->setProperty("zlPopupMenu", QVariant::fromValue<QObject*>(popup));
     connect(MainPanel, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { Form1->PopupMenu1->popup(MainPanel->mapToGlobal(pos)); });
-    connect(MainPanel, &TPanel::doubleClicked, Form1, &TForm1::MainPanelDblClick);
+            [this, popup](const QPoint& pos) { popup->popup(MainPanel->mapToGlobal(pos)); });
+    connect(MainPanel, &TPanel::doubleClicked, this, &TForm2::toggleRequested);
 
     Panel1 = new TPanel(MainPanel);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -55,7 +55,7 @@ TForm2::TForm2(TForm1* form1) : QWidget(nullptr), Form1(form1)
     Panel1->setCaption(QStringLiteral("F3"));
     Panel1->setFont(formFont());
     Panel1->setAutoFillBackground(true);
-    Panel1->setPalette(Form1->BtStart->palette());
+    Panel1->setPalette(controls);
     connect(Panel1, &TPanel::clicked, this, &TForm2::Panel1Click);
 
     Timer1 = new TTimer(this);
@@ -64,25 +64,32 @@ TForm2::TForm2(TForm1* form1) : QWidget(nullptr), Form1(form1)
     connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
     Timer1->setEnabled(true);
 
-    MainPanel->setColor(Form1->MainPanel->color());
-    RichEdit1->setPlainText(Form1->MainLines[10]->text());
-    FullLines = createDisplayLines(MainPanel, Form1->PopupMenu1, QStringLiteral("Hg"));
-    for (int i = 1; i <= 9; ++i)
-        connect(static_cast<TLabel*>(FullLines[i]), &TLabel::clicked, Form1,
-                &TForm1::MainPanelDblClick);
+    MainPanel->setColor(mainPanel_.color());
+    RichEdit1->setPlainText(mainPanel_.measureLabel()->text());
+    panel_->createLines(popup, QStringLiteral("Hg"));
+    FullLines = panel_->lines();
+    connect(panel_, &ReadingPanel::lineClicked, this, &TForm2::toggleRequested);
+}
+
+TForm2::TForm2(TForm1* form1)
+    : TForm2(form1->session(), *form1->readingPanel(), form1->PopupMenu1, form1->BtStart->palette())
+{
+    form1->setFullScreenWindow(this);
+    connect(this, &TForm2::toggleRequested, form1, &TForm1::MainPanelDblClick);
+    connect(this, &TForm2::startRequested, form1->ActBtStartFull, &QAction::trigger);
+    connect(this, &TForm2::stopRequested, form1->ActBtStopFull, &QAction::trigger);
+    connect(this, &TForm2::windowRequested, form1->ActFulScreen, &QAction::trigger);
+    connect(this, &TForm2::closeRequested, form1->ActClose, &QAction::trigger);
 }
 
 void TForm2::LayoutFullLines()
 {
-    layoutDisplayLines(FullLines, MainPanel->height(), Form1->session().lineCount(), 0);
+    panel_->layoutLines(session_.lineCount(), 0);
 }
 
 void TForm2::TakeReadingFont()
 {
-    MainPanel->setFont(Form1->MainPanel->font());
-    QPalette p = MainPanel->palette();
-    p.setColor(QPalette::WindowText, Form1->MainPanel->palette().color(QPalette::WindowText));
-    MainPanel->setPalette(p);
+    panel_->setReadingFont(mainPanel_.font(), mainPanel_.textColor());
 }
 
 // Maximized as designed; where no window manager maximizes it, its own geometry covers the
@@ -94,20 +101,20 @@ void TForm2::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-// Takes the main window's look and lines: the count is the spinner's, lowered to what fits on
-// the screen (no top band here), and the chunks on screen carry over.
+// Takes the main panel's look and lines: the count asked for, lowered to what fits on the
+// screen (no top band here), and the chunks on screen carry over.
 void TForm2::FormShow()
 {
-    MainPanel->setColor(Form1->MainPanel->color());
+    MainPanel->setColor(mainPanel_.color());
     TakeReadingFont();
     const int screenHeight = screen()->geometry().height();
-    Form1->session().fitLines(Form1->UpDown4->position(), screenHeight,
-                              lineHeight(Form1->MainLines));
-    Form1->ActBeginToCount->trigger();
-    Form1->ActMaxLength2->trigger();
+    const int count =
+        session_.fitLines(session_.wantedLines(), screenHeight, mainPanel_.lineHeight());
+    session_.resetCounters();
+    Timer1->setEnabled(true);
     LayoutFullLines();
-    for (int i = 1; i <= std::min(Form1->session().lineCount(), 9); ++i)
-        FullLines[i]->setText(Form1->MainLines[i]->text());
+    for (int i = 1; i <= std::min(count, 9); ++i)
+        FullLines[i]->setText(mainPanel_.lines()[i]->text());
     Timer1->setEnabled(true);
 }
 
@@ -116,9 +123,9 @@ void TForm2::FormResize()
     MainPanel->setGeometry(rect());
     RichEdit1->setGeometry(rect());
     Panel1->setGeometry(MainPanel->width() - 24, 4, 20, 17);
-    if (!FullLines[10])
+    if (!panel_->hasLines())
         return;
-    fitLineWidths(FullLines, MainPanel->width());
+    panel_->fitLineWidths();
     TakeReadingFont();
     LayoutFullLines();
     Timer1->setEnabled(true);
@@ -126,20 +133,19 @@ void TForm2::FormResize()
 
 void TForm2::Timer1Timer()
 {
+    const QLabel* measure = mainPanel_.measureLabel();
     RichEdit1->clear();
-    RichEdit1->setFont(Form1->MainLines[10]->font());
-    RichEdit1->setPlainText(Form1->MainLines[10]->text());
-    if (!Form1->isVisible()) {
-        Form1->session().setMaxFit(
-            charsOnFirstLine(RichEdit1->toPlainText(), RichEdit1->font(), width()) - 1);
-    }
+    RichEdit1->setFont(measure->font());
+    RichEdit1->setPlainText(measure->text());
+    if (!mainPanel_.isVisible())
+        session_.setMaxFit(mainPanel_.charsThatFit(width()));
     Timer1->setEnabled(false);
-    Form1->ActBeginToCount->trigger();
+    session_.resetCounters();
 }
 
 void TForm2::Panel1Click()
 {
-    Form1->ActFulScreen->trigger();
+    Q_EMIT windowRequested();
 }
 
 void TForm2::showEvent(QShowEvent* event)
@@ -158,17 +164,16 @@ void TForm2::resizeEvent(QResizeEvent* event)
 void TForm2::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    Form1->ActClose->trigger();
+    Q_EMIT closeRequested();
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
-    // The buttons sit on the hidden main window: their own flag tells which one is up.
     if (event->key() == Qt::Key_Space) {
-        if (!Form1->BtStart->isHidden())
-            Form1->ActBtStartFull->trigger();
-        else if (!Form1->BtStop->isHidden())
-            Form1->ActBtStopFull->trigger();
+        if (!session_.running())
+            Q_EMIT startRequested();
+        else
+            Q_EMIT stopRequested();
     }
     QWidget::keyPressEvent(event);
 }

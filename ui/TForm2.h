@@ -6,10 +6,13 @@
 #include <array>
 
 class QLabel;
+class QMenu;
 class QTextEdit;
 
 namespace zl {
 
+class ReadingPanel;
+class ReadingSession;
 class TForm1;
 class TPanel;
 class TTimer;
@@ -17,6 +20,11 @@ class TTimer;
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
+    // Reads with `session`; takes its look, line height and chunks on show from `mainPanel`;
+    // `popup` opens on right clicks, and the F3 button has the `controls` palette.
+    TForm2(ReadingSession& session, const ReadingPanel& mainPanel, QMenu* popup,
+           const QPalette& controls);
+    // The full-screen window of `form1`, its requests wired to the main window's commands.
     explicit TForm2(TForm1* form1);
 
     QTextEdit* RichEdit1 = nullptr;
@@ -26,9 +34,20 @@ public:
     // Display lines 1..9 and the measuring label 10; index 0 is unused.
     std::array<QLabel*, 11> FullLines{};
 
+    ReadingPanel* readingPanel() const { return panel_; }
     void LayoutFullLines();
 
     void setVisible(bool visible) override;
+
+Q_SIGNALS:
+    // A double click on the panel or a click on a line: start or stop.
+    void toggleRequested();
+    // The space key: start, or stop a run.
+    void startRequested();
+    void stopRequested();
+    // The F3 button: back to the main window.
+    void windowRequested();
+    void closeRequested();
 
 public Q_SLOTS:
     void FormShow();
@@ -43,10 +62,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The main window's reading font and its text colour, for this window's panel.
+    // The main panel's reading font and its text colour, for this window's panel.
     void TakeReadingFont();
 
-    TForm1* Form1;
+    ReadingSession& session_;
+    const ReadingPanel& mainPanel_;
+    ReadingPanel* panel_ = nullptr;
 };
 
 } // namespace zl

@@ -2,6 +2,7 @@
 #include "TForm3.h"
 
 #include "Fonts.h"
+#include "ReadingSession.h"
 #include "TForm1.h"
 
 #include <QDesktopServices>
@@ -131,7 +132,7 @@ void TForm3::Button1Click()
 
 void TForm3::FormClose()
 {
-    Form1->ResumeReading();
+    Form1->session().resume();
 }
 
 bool TForm3::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 #include "TForm4.h"
 
 #include "Fonts.h"
+#include "ReadingSession.h"
 #include "TForm1.h"
 #include "TextFileLoader.h"
 
@@ -98,12 +99,12 @@ void TForm4::showEvent(QShowEvent* event)
 
 void TForm4::FormShow()
 {
-    Form1->SuspendReading();
+    Form1->session().suspend();
 }
 
 void TForm4::FormClose()
 {
-    Form1->ResumeReading();
+    Form1->session().resume();
 }
 
 void TForm4::N1Click()

@@ -3,6 +3,7 @@
 #include "FontRecords.h"
 #include "Fonts.h"
 #include "ReadingEngine.h"
+#include "ReadingPanel.h"
 #include "ReadingSession.h"
 #include "SettingsFile.h"
 #include "TPanel.h"
@@ -10,6 +11,7 @@
 #include "TUpDown.h"
 #include "TestWindows.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -18,8 +20,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 
 using namespace zl;
@@ -128,6 +130,8 @@ private Q_SLOTS:
     void backgroundDialog();
     void dialogsSuspendAndResumeReading_data();
     void dialogsSuspendAndResumeReading();
+    void bothWindowsUseTheReadingPanel();
+    void measuringLabelHiddenFromAssistiveTools();
 };
 
 void TestDisplay::linesAreCreatedOnThePanel()
@@ -208,7 +212,7 @@ void TestDisplay::spinnerMoveReclampsLines()
     TForm1& f = w.form1();
     const int h = f.MainLines[10]->height();
     setPanelHeight(f, 33 + 2 * h + 5);
-    QSignalSpy resets(f.ActBeginToCount, &QAction::triggered);
+    QSignalSpy resets(&f.session(), &ReadingSession::countersReset);
     f.UpDown4->setPosition(5);
     QCOMPARE(f.session().lineCount(), 2);
     QCOMPARE(resets.size(), 1);
@@ -308,7 +312,7 @@ void TestDisplay::resizeBurstMeasuresOnce()
     f.resize(f.width(), 500);
     QVERIFY(waitTimersIdle(w));
     QSignalSpy measured(f.TMaxLength, &QTimer::timeout);
-    QSignalSpy resets(f.ActBeginToCount, &QAction::triggered);
+    QSignalSpy resets(&f.session(), &ReadingSession::countersReset);
 
     QElapsedTimer since;
     since.start();
@@ -409,7 +413,7 @@ void TestDisplay::fitMeasuredOnlyOnVisibleWindow()
     QVERIFY(waitTimersIdle(w));
     f.Engine->state().MaxFit = 7;
 
-    QSignalSpy resets(f.ActBeginToCount, &QAction::triggered);
+    QSignalSpy resets(&f.session(), &ReadingSession::countersReset);
     if (fullScreenTimer)
         f.ActMaxLength2->trigger();
     else
@@ -444,7 +448,7 @@ void TestDisplay::fontChosenAppliesToBothPanels()
     font.setItalic(true);
     const QColor color(0x12, 0xC0, 0xF0);
     w.dialogs.fontAnswers.enqueue(FontChoice{font, color});
-    QSignalSpy resets(f.ActBeginToCount, &QAction::triggered);
+    QSignalSpy resets(&f.session(), &ReadingSession::countersReset);
     f.PumFont->trigger();
 
     QCOMPARE(w.dialogs.fontsOffered.size(), 1);
@@ -716,6 +720,57 @@ void TestDisplay::dialogsSuspendAndResumeReading()
         QCOMPARE(f.session().countStart(), w.clock.now); // fresh speed counters after the dialog
     else if (!(font && confirm))
         QCOMPARE(f.session().countStart(), countStart);
+}
+
+void TestDisplay::bothWindowsUseTheReadingPanel()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    TForm2& g = w.form2();
+    const std::pair<TPanel*, ReadingPanel*> panels[] = {{f.MainPanel, f.readingPanel()},
+                                                        {g.MainPanel, g.readingPanel()}};
+    for (const auto& [panel, reading] : panels) {
+        QCOMPARE(qobject_cast<ReadingPanel*>(panel), reading);
+        QCOMPARE(panel->objectName(), QStringLiteral("MainPanel"));
+    }
+    for (int i = 1; i <= 10; ++i) {
+        QCOMPARE(f.MainLines[i], f.readingPanel()->lines()[i]);
+        QCOMPARE(g.FullLines[i], g.readingPanel()->lines()[i]);
+        QCOMPARE(f.MainLines[i]->parentWidget(), f.MainPanel);
+        QCOMPARE(g.FullLines[i]->parentWidget(), g.MainPanel);
+    }
+    QCOMPARE(f.MainLines[3]->objectName(), QStringLiteral("Line3"));
+    QCOMPARE(g.FullLines[10]->objectName(), QStringLiteral("MeasureLabel"));
+
+    // A chunk list fills the lines from the first; clearing from a line leaves those above.
+    ReadingPanel* panel = f.readingPanel();
+    panel->showChunks({QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три")});
+    QCOMPARE(f.MainLines[2]->text(), QStringLiteral("два"));
+    panel->clearLines(2);
+    QCOMPARE(f.MainLines[1]->text(), QStringLiteral("один"));
+    QVERIFY(f.MainLines[2]->text().isEmpty() && f.MainLines[3]->text().isEmpty());
+}
+
+// The measuring label is never shown; assistive tools must neither read its sample text nor
+// reach it, while the display lines stay readable.
+void TestDisplay::measuringLabelHiddenFromAssistiveTools()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    for (QLabel* measure : {f.MainLines[10], w.form2().FullLines[10]}) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(measure);
+        QVERIFY(iface);
+        QVERIFY(iface->state().invisible);
+        QVERIFY(!iface->state().focusable);
+        QVERIFY(iface->text(QAccessible::Name).isEmpty());
+        QVERIFY(iface->text(QAccessible::Description).isEmpty());
+        QVERIFY(!measure->text().isEmpty()); // the label itself still measures
+    }
+    f.MainLines[1]->setText(QStringLiteral("слово"));
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(f.MainLines[1]);
+    QVERIFY(line);
+    QCOMPARE(line->text(QAccessible::Name), QStringLiteral("слово"));
+    QVERIFY(!line->state().invisible);
 }
 
 QTEST_MAIN(TestDisplay)

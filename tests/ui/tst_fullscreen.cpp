@@ -2,7 +2,9 @@
 // ways, the line clamp on the screen, reading, keys and clicks there, closing, the speed counters,
 // the fit measurement and the session that opens in full screen.
 #include "ReadingEngine.h"
+#include "ReadingPanel.h"
 #include "ReadingSession.h"
+#include "ReadingSources.h"
 #include "SettingsFile.h"
 #include "TPanel.h"
 #include "TTimer.h"
@@ -15,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -146,6 +149,7 @@ private Q_SLOTS:
     void fitMeasuredForTheScreenLater();
     void sessionOpensInFullScreen_data();
     void sessionOpensInFullScreen();
+    void standsOnTheSessionAndThePanelAlone();
 };
 
 void TestFullScreen::windowCoversItsScreen()
@@ -492,7 +496,7 @@ void TestFullScreen::speedCountersResetByShowAndMeasurement()
     TestWindows w;
     TForm1& f = w.form1();
     QVERIFY(waitTimersIdle(w));
-    QSignalSpy resets(f.ActBeginToCount, &QAction::triggered);
+    QSignalSpy resets(&f.session(), &ReadingSession::countersReset);
     f.Engine->state().WordCount = 12;
     f.Engine->state().CharCount = 80;
     w.clock.advance(7000);
@@ -624,6 +628,66 @@ int main(int argc, char* argv[])
     TestFullScreen test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
+}
+
+// Built on a session and a reading panel, without a main window: it takes the panel's look and
+// lines on show, fits the session's line count to the screen, and turns keys and clicks into
+// requests.
+void TestFullScreen::standsOnTheSessionAndThePanelAlone()
+{
+    struct OneLine : LineSource {
+        int lineCount() const override { return 1; }
+        QString line(int) const override { return QStringLiteral("один два три четыре пять"); }
+    } lines;
+    ReadingOptionsValue options;
+    zl::test::FakeClock clock;
+    QTimer tick;
+    ReadingSession session(lines, options, clock, tick);
+    QMenu popup;
+    ReadingPanel mainPanel;
+    mainPanel.resize(600, 300);
+    mainPanel.createLines(&popup, Sample);
+    mainPanel.setColor(Qt::darkBlue);
+    mainPanel.setReadingFont(QFont(QStringLiteral("Serif"), 30), Qt::green);
+    mainPanel.showChunks({QStringLiteral("один"), QStringLiteral("два")});
+    session.setWantedLines(2);
+
+    TForm2 g(session, mainPanel, &popup, QPalette());
+    QSignalSpy start(&g, &TForm2::startRequested);
+    QSignalSpy stop(&g, &TForm2::stopRequested);
+    QSignalSpy toggle(&g, &TForm2::toggleRequested);
+    QSignalSpy window(&g, &TForm2::windowRequested);
+    QSignalSpy closing(&g, &TForm2::closeRequested);
+    QSignalSpy resets(&session, &ReadingSession::countersReset);
+    g.show();
+    QCOMPARE(g.MainPanel->color(), QColor(Qt::darkBlue));
+    QCOMPARE(g.MainPanel->font(), mainPanel.font());
+    QCOMPARE(g.readingPanel()->textColor(), QColor(Qt::green));
+    QCOMPARE(session.lineCount(), 2);
+    QCOMPARE(texts(g.FullLines).mid(0, 2),
+             QStringList({QStringLiteral("один"), QStringLiteral("два")}));
+    QCOMPARE(shownLines(g.FullLines), oneTo(2));
+    QVERIFY(resets.size() >= 1);
+
+    // The main panel is not shown: the full-screen width is the fit.
+    session.setMaxFit(3);
+    g.Timer1Timer();
+    QCOMPARE(session.state().MaxFit, mainPanel.charsThatFit(g.width()));
+    QVERIFY(session.state().MaxFit > 3);
+
+    QTest::keyClick(&g, Qt::Key_Space);
+    QCOMPARE(start.size(), 1);
+    session.start();
+    QTest::keyClick(&g, Qt::Key_Space);
+    QCOMPARE(stop.size(), 1);
+    QCOMPARE(start.size(), 1);
+    QTest::mouseClick(g.FullLines[1], Qt::LeftButton);
+    QTest::mouseDClick(g.MainPanel, Qt::LeftButton, {}, QPoint(5, g.MainPanel->height() - 5));
+    QCOMPARE(toggle.size(), 2);
+    g.Panel1Click();
+    QCOMPARE(window.size(), 1);
+    g.close();
+    QCOMPARE(closing.size(), 1);
 }
 
 #include "tst_fullscreen.moc"
