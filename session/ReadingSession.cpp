@@ -34,10 +34,14 @@ int ReadingSession::fitLines(int wanted, int availableHeight, int lineHeight)
     return lineCount_;
 }
 
+int ReadingSession::percentOf(int line, int lines)
+{
+    return lines > 0 ? int(qint64(line) * 100 / lines) : 0;
+}
+
 int ReadingSession::percentOf(int line) const
 {
-    const int lines = lines_.lineCount();
-    return lines > 0 ? int(qint64(line) * 100 / lines) : 0;
+    return percentOf(line, lines_.lineCount());
 }
 
 int ReadingSession::lineAt(int percent) const

@@ -48,7 +48,9 @@ public:
     // Characters that fit on a display line.
     void setMaxFit(int chars) { state().MaxFit = chars; }
 
-    // Share of the text before `line`, in percent; 0 for an empty text.
+    // Share of a text of `lines` lines before `line`, in percent; 0 for an empty text.
+    static int percentOf(int line, int lines);
+    // The same for the session's text.
     int percentOf(int line) const;
     // The line at `percent` of the text.
     int lineAt(int percent) const;

@@ -235,6 +235,7 @@ void TestReadingSession::percentOfTheText()
     ReadingSession session(source, options, clock, timer);
 
     QCOMPARE(session.percentOf(line), percent);
+    QCOMPARE(ReadingSession::percentOf(line, lines), percent);
     QCOMPARE(session.lineAt(percent), lineAtPercent);
     session.state().CurLine = line;
     QCOMPARE(session.percent(), percent);
