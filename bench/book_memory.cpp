@@ -4,8 +4,8 @@
 // with the editor shown. Usage: zl_book_memory [file] (default: 10 MB of generated Russian
 // prose as UTF-8). One load per process, so the peak belongs to it; run it several times.
 #include "BenchSupport.h"
-#include "ReadingEngine.h"
 #include "LoadWait.h"
+#include "ReadingEngine.h"
 #include "TestWindows.h"
 
 #include <QAction>

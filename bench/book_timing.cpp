@@ -5,8 +5,8 @@
 #include "BenchSupport.h"
 #include "BookFixtures.h"
 #include "BookReader.h"
-#include "ReadingEngine.h"
 #include "LoadWait.h"
+#include "ReadingEngine.h"
 #include "TestWindows.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 // Windows-1251) into its hidden editor through "Загрузить из файла", and then to show the first
 // chunk. Prints the figures of several rounds; run by hand.
 #include "BenchSupport.h"
-#include "ReadingEngine.h"
 #include "LoadWait.h"
+#include "ReadingEngine.h"
 #include "TestWindows.h"
 
 #include <QAction>

@@ -6,10 +6,17 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <uchardet/uchardet.h>
 
 namespace zl {
+
+struct Utf8Scan {
+    qsizetype multibyte = 0; // well-formed sequences of two to four bytes
+    qsizetype invalid = 0;   // bytes that start no well-formed sequence
+    bool truncatedTail = false;
+};
 
 namespace {
 
@@ -33,15 +40,10 @@ constexpr double kCapitalRunPenalty = -0.5;
 constexpr double kPunctuationScore = -4.5;
 constexpr double kOtherScore = -8.0;
 
-struct Utf8Scan {
-    qsizetype multibyte = 0; // well-formed sequences of two to four bytes
-    qsizetype invalid = 0;   // bytes that start no well-formed sequence
-    bool truncatedTail = false;
-};
-
-Utf8Scan scanUtf8(QByteArrayView bytes)
+// Adds `bytes` to `scan`; returns how many were taken. Unless `final`, a sequence cut by the end
+// of `bytes` is left for the next part, so that parts scan as their whole does.
+qsizetype scanUtf8Part(Utf8Scan& scan, QByteArrayView bytes, bool final)
 {
-    Utf8Scan scan;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
@@ -86,6 +88,8 @@ Utf8Scan scanUtf8(QByteArrayView bytes)
             ++scan.multibyte;
             i += len;
         } else if (i + good == n) {
+            if (!final)
+                return i;
             scan.truncatedTail = true;
             i = n;
         } else {
@@ -93,8 +97,23 @@ Utf8Scan scanUtf8(QByteArrayView bytes)
             ++i;
         }
     }
+    return i;
+}
+
+Utf8Scan scanUtf8(QByteArrayView bytes)
+{
+    Utf8Scan scan;
+    scanUtf8Part(scan, bytes, true);
     return scan;
 }
+
+struct Bom {
+    const char* bytes;
+    TextEncoding encoding;
+};
+constexpr Bom kBoms[] = {{"\xEF\xBB\xBF", TextEncoding::Utf8},
+                         {"\xFF\xFE", TextEncoding::Utf16LE},
+                         {"\xFE\xFF", TextEncoding::Utf16BE}};
 
 // Relative frequencies of Russian letters а..я (ё after я), per thousand.
 constexpr std::array<double, 33> kLetterFrequency{
@@ -296,14 +315,7 @@ DecodedText TextDecoder::decode(QByteArrayView bytes)
         const auto len = static_cast<qsizetype>(std::strlen(prefix));
         return bytes.size() >= len && std::memcmp(bytes.data(), prefix, size_t(len)) == 0;
     };
-    struct Bom {
-        const char* bytes;
-        TextEncoding encoding;
-    };
-    static constexpr Bom boms[] = {{"\xEF\xBB\xBF", TextEncoding::Utf8},
-                                   {"\xFF\xFE", TextEncoding::Utf16LE},
-                                   {"\xFE\xFF", TextEncoding::Utf16BE}};
-    for (const Bom& bom : boms) {
+    for (const Bom& bom : kBoms) {
         if (startsWith(bom.bytes)) {
             result.encoding = bom.encoding;
             result.hadBom = true;
@@ -321,6 +333,61 @@ DecodedText TextDecoder::decode(QByteArrayView bytes)
     result.encoding = utf8 ? TextEncoding::Utf8 : detectCyrillic(bytes);
     result.text = decodeAs(bytes, result.encoding, &result.hadErrors);
     return result;
+}
+
+void TextSniffer::feed(QByteArrayView slice)
+{
+    if (head_.size() < kScoreWindow)
+        head_ += slice.first(qMin(slice.size(), kScoreWindow - head_.size()));
+    if (carry_.isEmpty()) {
+        carry_ = slice.sliced(scanUtf8Part(*scan_, slice, false)).toByteArray();
+        return;
+    }
+    const QByteArray joined = carry_ + slice.toByteArray();
+    carry_ = joined.sliced(scanUtf8Part(*scan_, joined, false));
+}
+
+TextEncoding TextSniffer::finish(qsizetype* bomBytes)
+{
+    scanUtf8Part(*scan_, carry_, true);
+    carry_.clear();
+    for (const Bom& bom : kBoms) {
+        if (head_.startsWith(bom.bytes)) {
+            *bomBytes = qsizetype(std::strlen(bom.bytes));
+            return bom.encoding;
+        }
+    }
+    *bomBytes = 0;
+    const bool valid = scan_->invalid == 0 && (!scan_->truncatedTail || scan_->multibyte > 0);
+    const bool mostlyValid =
+        scan_->invalid > 0 && scan_->multibyte >= kUtf8Dominance * scan_->invalid;
+    return valid || mostlyValid ? TextEncoding::Utf8 : TextDecoder::detectCyrillic(head_);
+}
+
+TextSniffer::TextSniffer() : scan_(std::make_unique<Utf8Scan>()) {}
+
+TextSniffer::~TextSniffer() = default;
+
+qsizetype TextDecoder::wholeCharacters(QByteArrayView bytes, TextEncoding encoding)
+{
+    const qsizetype n = bytes.size();
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        return n & ~qsizetype(1);
+    case TextEncoding::Utf8:
+        // Back over continuation bytes to the start of the last sequence, if it is cut.
+        for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
+            const auto c = static_cast<unsigned char>(bytes[n - back]);
+            if ((c & 0xC0) == 0x80)
+                continue;
+            const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            return len > back ? n - back : n;
+        }
+        return n;
+    default:
+        return n;
+    }
 }
 
 } // namespace zl

@@ -1,8 +1,11 @@
 // TextDecoder: turns the bytes of a text file into a QString (BOM, UTF-8 or a Cyrillic code page).
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include <memory>
 
 namespace zl {
 
@@ -31,6 +34,32 @@ public:
 
     // The name Qt's QStringDecoder knows the encoding by.
     static const char* encodingName(TextEncoding encoding);
+
+    // How many of `bytes` end on a whole character, so that a text decoded slice by slice with
+    // decodeAs() comes out as it does whole.
+    static qsizetype wholeCharacters(QByteArrayView bytes, TextEncoding encoding);
+};
+
+struct Utf8Scan;
+
+// Chooses the encoding of a text that arrives in slices as decode() chooses it for the whole,
+// holding only the head of the text.
+class TextSniffer {
+public:
+    TextSniffer();
+    ~TextSniffer();
+    TextSniffer(const TextSniffer&) = delete;
+    TextSniffer& operator=(const TextSniffer&) = delete;
+
+    void feed(QByteArrayView slice);
+    // After the last slice: the encoding, and in `bomBytes` the length of its byte-order mark
+    // (0 without one), which decode() leaves out of the text.
+    TextEncoding finish(qsizetype* bomBytes);
+
+private:
+    QByteArray head_;
+    QByteArray carry_; // a sequence cut by the end of the last slice
+    std::unique_ptr<Utf8Scan> scan_;
 };
 
 } // namespace zl

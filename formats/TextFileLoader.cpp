@@ -13,13 +13,17 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace zl {
 
 namespace {
 
 constexpr qsizetype kHtmlHeadWindow = 4096;
+// A plain text is read and decoded this many bytes at a time.
+constexpr qint64 kSliceBytes = 1024 * 1024;
 
 // The file's bytes: all of them when `whole` says so for the head, else only the head.
 std::optional<QByteArray> readFile(const QString& path, QString* error,
@@ -94,6 +98,18 @@ void setPlain(QTextDocument& out, QString text)
     out.setUndoRedoEnabled(undo);
 }
 
+// A slice of a plain text as the editor takes it: editorText() without the final line break rule.
+QString normalizedSlice(QString text)
+{
+    if (text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    }
+    if (text.contains(QChar(u'\0')))
+        text.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+    return text;
+}
+
 bool cancelled(const BookControl& control, QString* error)
 {
     if (!control.cancel || !control.cancel->load())
@@ -101,6 +117,88 @@ bool cancelled(const BookControl& control, QString* error)
     if (error)
         *error = QStringLiteral("загрузка отменена");
     return true;
+}
+
+// A plain text read, decoded and put into `out` a slice at a time, so that neither the file's
+// bytes nor the whole decoded text are ever held beside the document's own copy. Nothing when the
+// file is not a plain text after all (a book or RTF by its head) or cannot be opened: the whole
+// file's way takes it then.
+std::optional<bool> loadPlainInSlices(const QString& path, QTextDocument& out, QString* error,
+                                      const BookControl& control)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(BookReader::kHeadBytes);
+    if (file.error() != QFileDevice::NoError || BookReader::mayBeBook(head) ||
+        RtfReader::isRtf(head))
+        return std::nullopt;
+    const auto failed = [&] {
+        if (error)
+            *error = QStringLiteral("Не удалось прочитать файл: %1").arg(fileErrorText(file));
+        return false;
+    };
+    const qint64 size = std::max<qint64>(file.size(), 1);
+    const auto report = [&](qint64 done, int from, int span) {
+        if (control.progress)
+            control.progress(from + int(std::min<qint64>(done, size) * span / size));
+    };
+
+    // The encoding is chosen from the whole file, as for a text read at once.
+    TextSniffer sniffer;
+    sniffer.feed(head);
+    while (!file.atEnd()) {
+        const QByteArray slice = file.read(kSliceBytes);
+        if (file.error() != QFileDevice::NoError)
+            return failed();
+        if (slice.isEmpty())
+            break;
+        sniffer.feed(slice);
+        if (cancelled(control, error))
+            return false;
+        report(file.pos(), 0, 20);
+    }
+    qsizetype bom = 0;
+    const TextEncoding encoding = sniffer.finish(&bom);
+    if (!file.seek(bom))
+        return failed();
+
+    const bool undo = out.isUndoRedoEnabled();
+    out.setUndoRedoEnabled(false);
+    out.clear();
+    QTextCursor cursor(&out);
+    QByteArray rest; // bytes of a character cut by the end of the last slice
+    QString lineEnd; // a CR or LF that ended the last slice: it may pair with the next one
+    bool ok = true;
+    for (bool last = false; !last;) {
+        QByteArray bytes = rest + file.read(kSliceBytes);
+        if (file.error() != QFileDevice::NoError) {
+            ok = failed();
+            break;
+        }
+        last = file.atEnd() || bytes.size() == rest.size();
+        const qsizetype whole = last ? bytes.size() : TextDecoder::wholeCharacters(bytes, encoding);
+        rest = bytes.sliced(whole);
+        bytes.truncate(whole);
+        QString text = lineEnd + TextDecoder::decodeAs(bytes, encoding);
+        bytes = QByteArray();
+        lineEnd.clear();
+        if (!last && (text.endsWith(u'\r') || text.endsWith(u'\n'))) {
+            lineEnd = text.right(1);
+            text.chop(1);
+        }
+        cursor.insertText(last ? TextFileLoader::editorText(std::move(text))
+                               : normalizedSlice(std::move(text)));
+        if (cancelled(control, error)) {
+            ok = false;
+            break;
+        }
+        report(file.pos(), 20, 80);
+    }
+    if (!ok)
+        out.clear();
+    out.setUndoRedoEnabled(undo);
+    return ok;
 }
 
 } // namespace
@@ -159,6 +257,10 @@ bool TextFileLoader::load(const QString& path, DocumentConverter& converter, QTe
     const bool html = ext == QStringLiteral(".HTM") || ext == QStringLiteral(".HTML");
     const bool direct = ext == QStringLiteral(".TXT") || ext == QStringLiteral(".RTF") || html;
     const bool bookName = BookReader::detect({}, path) != BookFormat::None;
+    if (direct && !html && !bookName) {
+        if (const std::optional<bool> loaded = loadPlainInSlices(path, out, error, control))
+            return *loaded;
+    }
     std::optional<QByteArray> bytes = readFile(path, error, [&](QByteArrayView head) {
         return direct || bookName || BookReader::mayBeBook(head);
     });

@@ -19,7 +19,9 @@ public:
     // (from the last dot of the file name, ASCII case-insensitive): ".txt" is read directly (as
     // RTF when it starts with "{\rtf"), ".rtf" with RtfReader, ".htm" and ".html" as HTML,
     // anything else through `converter`. A file that cannot be opened fails before any reader.
-    // On failure `out` is left as it was and `error` (may be null) gets the reason;
+    // A plain text goes into `out` a slice at a time, for memory. On failure `out` is left as it
+    // was (empty when a plain text failed or was cancelled half-way) and `error` (may be null)
+    // gets the reason;
     // `viaConverter` (may be null) tells whether the converter was asked. `control.cancel` stops
     // any kind of load, the converter's included.
     static bool load(const QString& path, DocumentConverter& converter, QTextDocument& out,

@@ -13,12 +13,29 @@
 #include <QTimer>
 #include <QWidget>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace zl {
 
 namespace {
 
 // A text read directly up to this size loads in a few milliseconds.
 constexpr qint64 kInPlaceBytes = 256 * 1024;
+
+// glibc raises its threshold for taking large blocks straight from the system each time such a
+// block is freed; past that, the megabytes a load passes through stay in the heap, resident, after
+// they are freed. A fixed threshold hands them back at once.
+void keepLargeBlocksOutOfTheHeap()
+{
+#ifdef __GLIBC__
+    static const bool once = [] {
+        return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+    }();
+    Q_UNUSED(once);
+#endif
+}
 
 } // namespace
 
@@ -28,6 +45,7 @@ FileLoadJob::FileLoadJob(Request request, const QTextDocument& like, QWidget* wi
       margin_(like.documentMargin()), undo_(like.isUndoRedoEnabled()), window_(window),
       progressDelayMs_(progressDelayMs)
 {
+    keepLargeBlocksOutOfTheHeap();
     wait_.emplace();
     qApp->installEventFilter(this);
 }

@@ -1,8 +1,8 @@
 // Tests of TextFileLoader: choice of reader by extension, decoding, failures that keep the
 // document, and the LastEdit reader.
-#include "TextFileLoader.h"
-
 #include "DocumentConverter.h"
+#include "TextDecoder.h"
+#include "TextFileLoader.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <atomic>
 
 using zl::TextFileLoader;
 
@@ -66,6 +69,9 @@ private Q_SLOTS:
     void editorText();
     void loadRichOrPlain_data();
     void loadRichOrPlain();
+    void largeTextInSlicesLoadsAsWhole_data();
+    void largeTextInSlicesLoadsAsWhole();
+    void largeTextReportsProgressAndCancels();
 };
 
 void TextFileLoaderTest::extension_data()
@@ -245,6 +251,112 @@ void TextFileLoaderTest::loadRichOrPlain()
     doc.setPlainText(QStringLiteral("old"));
     QVERIFY(zl::loadRichOrPlain(bytes, doc));
     QCOMPARE(blockTexts(doc), blocks);
+}
+
+namespace {
+
+// A plain text is read a megabyte at a time; these texts put what could be cut at that boundary.
+constexpr qsizetype kSlice = 1024 * 1024;
+
+QByteArray filler(qsizetype size)
+{
+    QByteArray out(size, 'a');
+    for (qsizetype i = 79; i < size; i += 80)
+        out[i] = '\n';
+    return out;
+}
+
+} // namespace
+
+void TextFileLoaderTest::largeTextInSlicesLoadsAsWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray russian = QStringLiteral("Жизнь — ёлка и щука.\r\n").toUtf8();
+    QTest::newRow("UTF-8 letter across the slice end")
+        << filler(kSlice - 1) + russian.repeated(1000);
+    QTest::newRow("UTF-8 four-byte character across")
+        << filler(kSlice - 2) + QStringLiteral("\U0001F600 конец").toUtf8() + filler(5000);
+    QTest::newRow("CR LF across") << filler(kSlice - 1) + "\r\nb\rc\r";
+    QTest::newRow("final break at the slice end") << filler(kSlice - 1) + "\n";
+    QTest::newRow("final break after it") << filler(kSlice) + "\n";
+    QTest::newRow("NUL bytes") << filler(kSlice - 3) + QByteArray("x\0\0y", 4);
+    QTest::newRow("Windows-1251")
+        << cp1251(QStringLiteral("Съешь же ещё этих булок.\r\n")).repeated(kSlice / 20);
+    QStringEncoder koi8("KOI8-R");
+    const QByteArray koi8Line = koi8.encode(QStringLiteral("Съешь же ещё этих мягких булок.\n"));
+    QTest::newRow("KOI8-R") << koi8Line.repeated(kSlice / 25);
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    const QByteArray utf16Text =
+        utf16.encode(QStringLiteral("Ёж \U0001F600 и ещё.\n").repeated(kSlice / 30));
+    QTest::newRow("UTF-16LE with BOM") << QByteArray("\xFF\xFE") + utf16Text;
+    // Whether it is UTF-8 depends on bytes far past the first slice.
+    QTest::newRow("bad bytes past the first slice")
+        << russian.repeated(kSlice / 30) + cp1251(QStringLiteral("а вот и Windows-1251"));
+    QTest::newRow("code page past the first slice")
+        << filler(kSlice + 100) + cp1251(QStringLiteral("только здесь Windows-1251 и ещё"));
+}
+
+// Read and decoded in slices, a large text comes out as the whole file decoded at once.
+void TextFileLoaderTest::largeTextInSlicesLoadsAsWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    FakeConverter converter;
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("earlier"));
+    QString error;
+    QVERIFY2(zl::loadTextFile(path, converter, doc, &error), qPrintable(error));
+    QTextDocument whole;
+    whole.setPlainText(TextFileLoader::editorText(zl::TextDecoder::decode(bytes).text));
+    const QString got = doc.toPlainText();
+    const QString expected = whole.toPlainText();
+    qsizetype differ = 0;
+    while (differ < qMin(got.size(), expected.size()) && got[differ] == expected[differ])
+        ++differ;
+    QVERIFY2(got == expected, qPrintable(QStringLiteral("sizes %1 and %2, first difference at %3")
+                                             .arg(got.size())
+                                             .arg(expected.size())
+                                             .arg(differ)));
+    QCOMPARE(doc.blockCount(), whole.blockCount());
+}
+
+void TextFileLoaderTest::largeTextReportsProgressAndCancels()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(filler(5 * kSlice / 2));
+    file.close();
+    FakeConverter converter;
+
+    QList<int> reported;
+    zl::BookControl control;
+    control.progress = [&](int percent) {
+        reported << percent;
+    };
+    QTextDocument doc;
+    QString error;
+    QVERIFY2(TextFileLoader::load(path, converter, doc, &error, control), qPrintable(error));
+    QVERIFY(!reported.isEmpty());
+    QVERIFY(std::is_sorted(reported.cbegin(), reported.cend()));
+    QCOMPARE(reported.last(), 100);
+
+    // A cancel stops it and leaves the document as it was.
+    std::atomic_bool cancel = false;
+    control.cancel = &cancel;
+    control.progress = [&](int) {
+        cancel = true;
+    };
+    doc.setPlainText(QStringLiteral("earlier"));
+    QVERIFY(!TextFileLoader::load(path, converter, doc, &error, control));
+    QCOMPARE(error, QStringLiteral("загрузка отменена"));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("earlier"));
 }
 
 QTEST_MAIN(TextFileLoaderTest)
