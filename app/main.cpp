@@ -97,8 +97,7 @@ int main(int argc, char* argv[])
     zl::SteadyClock clock;
     zl::OfficeConverter converter;
     zl::LoopPlayer player;
-    // The window shows before the saved editor text is read, which takes seconds for a large
-    // text.
+    // The window shows before the saved editor text is read, which grows with the text.
     zl::TForm1 form1({&dialogs, &clock, &converter, &player}, {folders.state, folders.help},
                      nullptr, {.textAfterFirstPaint = true});
     // Installed before the window shows, so that the window's watch for early input, which
