@@ -98,11 +98,19 @@ struct Figures {
     int characters = 0;
 };
 
-// The load as the window runs it now.
-Figures loadThroughWindow(zl::DocumentConverter& converter, const QString& path)
+// The load as the window runs it now; `over` first loads the same file, which the second load
+// then replaces (and its document is deleted).
+Figures loadThroughWindow(zl::DocumentConverter& converter, const QString& path, bool over = false)
 {
     Windows w(converter);
     zl::TForm1& f = *w.form1;
+    if (over) {
+        w.dialogs.openAnswers.enqueue(path);
+        f.MnLoadFromFile->trigger();
+        while (f.isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        runFor(kSettleMs);
+    }
     GapMeter gaps;
     QSignalSpy finished(&f, &zl::TForm1::loadFinished);
     w.dialogs.openAnswers.enqueue(path);
@@ -215,6 +223,7 @@ int main(int argc, char** argv)
     std::printf("%s: %lld bytes\n", qPrintable(text),
                 static_cast<long long>(QFileInfo(text).size()));
     print("through the window", loadThroughWindow(office, text));
+    print("through the window, over itself", loadThroughWindow(office, text, true));
     print("synchronously (the old way)", loadSynchronously(office, text));
     if (!docx.isEmpty()) {
         std::printf("%s: %lld bytes\n", qPrintable(docx),
