@@ -3,6 +3,7 @@
 
 #include "TextFileLoader.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -70,6 +73,14 @@ bool FileLoadJob::fitsInPlace(const QString& path)
     const bool direct = ext == QStringLiteral(".TXT") || ext == QStringLiteral(".RTF") ||
                         ext == QStringLiteral(".HTM") || ext == QStringLiteral(".HTML");
     return direct && info.isFile() && info.size() <= kInPlaceBytes;
+}
+
+void FileLoadJob::holdBack(const QList<QAction*>& actions)
+{
+    for (QAction* action : actions) {
+        heldBack_.append({action, action->isEnabled()});
+        action->setEnabled(false);
+    }
 }
 
 void FileLoadJob::start()
@@ -164,6 +175,10 @@ void FileLoadJob::end()
         progress_->deleteLater();
     }
     bar_ = nullptr;
+    for (const auto& [action, enabled] : std::exchange(heldBack_, {})) {
+        if (action)
+            action->setEnabled(enabled);
+    }
     wait_.reset();
     if (thread_)
         Q_EMIT finished();

@@ -6,6 +6,7 @@
 #include "WaitCursor.h"
 
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QProgressBar;
 class QProgressDialog;
 class QTextDocument;
@@ -51,6 +53,8 @@ public:
     FileLoadJob(const FileLoadJob&) = delete;
     FileLoadJob& operator=(const FileLoadJob&) = delete;
 
+    // Disables `actions` until the load ends, when each gets back the state it had.
+    void holdBack(const QList<QAction*>& actions);
     // Loads on a worker thread; finished() follows on this object's thread.
     void start();
     // Loads here and now, for a file small enough to take no noticeable time; no finished().
@@ -90,6 +94,7 @@ private:
     QProgressBar* bar_ = nullptr;
     int percent_ = -1;
     bool ended_ = false;
+    QList<QPair<QPointer<QAction>, bool>> heldBack_;
 };
 
 } // namespace zl

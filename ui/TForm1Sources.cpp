@@ -122,9 +122,7 @@ void TForm1::LoadChosenFile(std::optional<QString> chosen, bool fromDialog)
     request.removeHyphens = MnDelMin->isChecked();
     loadJob_ = std::make_unique<FileLoadJob>(std::move(request), *RichEdit1->document(), this,
                                              BookProgressDelayMs);
-    const QList<QAction*> blocked = loadBlockedActions();
-    for (QAction* action : blocked)
-        action->setEnabled(false);
+    loadJob_->holdBack(loadBlockedActions());
     if (FileLoadJob::fitsInPlace(*chosen)) {
         startAfterLoad_ = false; // Start goes on by itself after a load in place
         loadJob_->runHere();
@@ -146,8 +144,6 @@ void TForm1::finishLoad()
     FileLoadJob::Result result = loadJob_->takeResult();
     // Deleted from the event loop: this may run inside the job's own signal.
     loadJob_.release()->deleteLater();
-    for (QAction* action : loadBlockedActions())
-        action->setEnabled(true);
     const bool loaded = result.document != nullptr;
     if (loaded) {
         Engine->state().ReadBuffer.clear();

@@ -401,6 +401,7 @@ void TestTextSources::longLoadLeavesTheWindowResponsiveAndCancels()
     f.RichEdit1->setPlainText(QStringLiteral("прежний\tтекст"));
     f.BookProgressDelayMs = 50;
     w.converter.hang = true;
+    f.MnLoadFromBuffer->setEnabled(false); // as the menu leaves it with an empty clipboard
     const QString path = writeFile(w.workDir() + QStringLiteral("/notes.doc"), "doc");
     w.dialogs.openAnswers.enqueue(path);
     f.MnLoadFromFile->trigger();
@@ -432,6 +433,7 @@ void TestTextSources::longLoadLeavesTheWindowResponsiveAndCancels()
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(f.MnLoadFromFile->isEnabled() && f.ActBtStart->isEnabled());
+    QVERIFY(!f.MnLoadFromBuffer->isEnabled());
     f.ActBtStart->trigger();
     QVERIFY(f.running());
 }
