@@ -1,5 +1,5 @@
 // ProgramFolders: where the program keeps its state files and finds its help document.
-#include "ProgramFolders.h"
+#include "app/ProgramFolders.h"
 
 #include <QDir>
 #include <QFileInfo>

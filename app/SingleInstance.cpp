@@ -1,5 +1,5 @@
 // SingleInstance: one running program per state folder; a later start hands its file to it.
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

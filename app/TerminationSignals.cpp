@@ -1,5 +1,5 @@
 // TerminationSignals: SIGTERM, SIGINT and SIGHUP become a call on the event loop.
-#include "TerminationSignals.h"
+#include "app/TerminationSignals.h"
 
 #include <QSocketNotifier>
 

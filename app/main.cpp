@@ -1,17 +1,17 @@
 // The program entry: chooses the folders, yields to a program already running for them, creates
 // the main window, then the full-screen window, and runs the loop.
-#include "ApplicationSetup.h"
-#include "Clock.h"
-#include "FileDrop.h"
-#include "KeyDispatcher.h"
-#include "LoopPlayer.h"
-#include "OfficeConverter.h"
-#include "ProgramFolders.h"
-#include "QtDialogs.h"
-#include "SingleInstance.h"
-#include "TForm1.h"
-#include "TForm2.h"
-#include "TerminationSignals.h"
+#include "app/ProgramFolders.h"
+#include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
+#include "audio/LoopPlayer.h"
+#include "formats/OfficeConverter.h"
+#include "session/Clock.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/FileDrop.h"
+#include "ui/KeyDispatcher.h"
+#include "ui/QtDialogs.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
 
 #include <QAction>
 #include <QApplication>

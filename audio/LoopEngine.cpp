@@ -1,11 +1,11 @@
 // LoopEngine: the looping player's works, on the player's own thread: decodes a media file on
 // demand into a small ring that an audio sink pulls from, and decodes it again from its start
 // when asked, right behind the round still sounding.
-#include "LoopEngine.h"
+#include "audio/LoopEngine.h"
 
-#include "LoopPlayer.h"
-#include "PcmConverter.h"
-#include "PcmRing.h"
+#include "audio/LoopPlayer.h"
+#include "audio/PcmConverter.h"
+#include "audio/PcmRing.h"
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>

@@ -1,8 +1,8 @@
 // LoopPlayer: plays a media file's sound in rounds with no gap between them, on a thread of its
 // own so that a busy event loop of the window does not break the sound.
-#include "LoopPlayer.h"
+#include "audio/LoopPlayer.h"
 
-#include "LoopEngine.h"
+#include "audio/LoopEngine.h"
 
 namespace zl {
 

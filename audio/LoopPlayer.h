@@ -2,7 +2,7 @@
 // own so that a busy event loop of the window does not break the sound.
 #pragma once
 
-#include "MusicPlayer.h"
+#include "audio/MusicPlayer.h"
 
 #include <QAudioFormat>
 #include <QThread>

@@ -1,6 +1,6 @@
 // PcmConverter: turns decoded PCM of any sample format, channel count and rate into the
 // player's output format (stereo or mono mixing, linear resampling).
-#include "PcmConverter.h"
+#include "audio/PcmConverter.h"
 
 #include <algorithm>
 #include <cmath>

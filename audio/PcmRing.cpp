@@ -1,5 +1,5 @@
 // PcmRing: a fixed-size byte ring served to an audio sink as a sequential read-only device.
-#include "PcmRing.h"
+#include "audio/PcmRing.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // BenchSupport: pieces the benchmark programs share.
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <QFile>
 #include <QStringEncoder>

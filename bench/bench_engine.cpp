@@ -1,7 +1,7 @@
 // Benchmarks of the reading engine.
-#include "LineSource.h"
-#include "ReadingEngine.h"
-#include "ReadingOptions.h"
+#include "engine/LineSource.h"
+#include "engine/ReadingEngine.h"
+#include "engine/ReadingOptions.h"
 
 #include <QStringList>
 
@@ -15,16 +15,16 @@ namespace {
 
 class ListSource : public zl::LineSource {
 public:
-    explicit ListSource(QStringList lines) : m_lines(std::move(lines)) {}
-    int lineCount() const override { return int(m_lines.size()); }
-    QString line(int index) const override { return m_lines.at(index); }
+    explicit ListSource(QStringList lines) : lines_(std::move(lines)) {}
+    int lineCount() const override { return int(lines_.size()); }
+    QString line(int index) const override { return lines_.at(index); }
 
 private:
-    QStringList m_lines;
+    QStringList lines_;
 };
 
-// The designed options: smart pause, reaction to punctuation, chunk length 10.
-class DesignedOptions : public zl::ReadingOptions {
+// The default options: smart pause, reaction to punctuation, chunk length 10.
+class DefaultOptions : public zl::ReadingOptions {
 public:
     bool readNonStop() const override { return false; }
     bool delMin() const override { return false; }
@@ -78,7 +78,7 @@ QStringList russianParagraphs()
 void streamThrough(benchmark::State& state, const QStringList& lines)
 {
     const ListSource source(lines);
-    const DesignedOptions options;
+    const DefaultOptions options;
     std::int64_t chunks = 0;
     for (auto _ : state) {
         zl::ReadingEngine engine(source, options);

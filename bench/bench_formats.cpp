@@ -1,9 +1,9 @@
 // Benchmarks of text loading and RTF parsing.
-#include "BenchSupport.h"
-#include "RtfReader.h"
-#include "RtfWriter.h"
-#include "TextDecoder.h"
-#include "TextFileLoader.h"
+#include "bench/BenchSupport.h"
+#include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
+#include "formats/TextDecoder.h"
+#include "formats/TextFileLoader.h"
 
 #include <QGuiApplication>
 #include <QStringEncoder>

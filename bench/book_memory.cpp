@@ -3,10 +3,10 @@
 // resident memory (now and at its peak) before the load, after it with the editor hidden, and
 // with the editor shown. Usage: zl_book_memory [file] (default: 10 MB of generated Russian
 // prose as UTF-8). One load per process, so the peak belongs to it; run it several times.
-#include "BenchSupport.h"
-#include "LoadWait.h"
-#include "ReadingEngine.h"
-#include "TestWindows.h"
+#include "bench/BenchSupport.h"
+#include "engine/ReadingEngine.h"
+#include "support/LoadWait.h"
+#include "support/TestWindows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,12 +2,12 @@
 // PDF, from the chosen file to the first chunk on the reading panel, and how much of it is the
 // reader alone. Also the longest the event loop went without a turn during the load. Prints the
 // figures of several rounds; run by hand.
-#include "BenchSupport.h"
-#include "BookFixtures.h"
-#include "BookReader.h"
-#include "LoadWait.h"
-#include "ReadingEngine.h"
-#include "TestWindows.h"
+#include "bench/BenchSupport.h"
+#include "engine/ReadingEngine.h"
+#include "formats/BookReader.h"
+#include "support/BookFixtures.h"
+#include "support/LoadWait.h"
+#include "support/TestWindows.h"
 
 #include <QAction>
 #include <QApplication>

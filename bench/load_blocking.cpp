@@ -3,15 +3,15 @@
 // a 10 ms timer while the load runs (and for a second after, while the editor lays the text out),
 // and the time until the load has ended; beside the same files read the old way, synchronously on
 // the GUI thread. Usage: zl_load_blocking [text file] (default: 10 MB of generated prose).
-#include "BenchSupport.h"
-#include "FakeClock.h"
-#include "FakeMusicPlayer.h"
-#include "Fonts.h"
-#include "OfficeConverter.h"
-#include "ScriptedDialogs.h"
-#include "TForm1.h"
-#include "TForm2.h"
-#include "TextFileLoader.h"
+#include "bench/BenchSupport.h"
+#include "formats/OfficeConverter.h"
+#include "formats/TextFileLoader.h"
+#include "support/FakeClock.h"
+#include "support/FakeMusicPlayer.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/Fonts.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // load_timing: how long the main window takes to load a 3 MB Russian text file (UTF-8 and
 // Windows-1251) into its hidden editor through "Загрузить из файла", and then to show the first
 // chunk. Prints the figures of several rounds; run by hand.
-#include "BenchSupport.h"
-#include "LoadWait.h"
-#include "ReadingEngine.h"
-#include "TestWindows.h"
+#include "bench/BenchSupport.h"
+#include "engine/ReadingEngine.h"
+#include "support/LoadWait.h"
+#include "support/TestWindows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,9 +4,9 @@
 // precise 50 ms timer on the same thread keeps its interval meanwhile.
 // Usage: zl_music_gap [--rounds N] [--long-minutes M] [--compare]
 // --compare also loops each file with QMediaPlayer, for contrast.
-#include "BenchSupport.h"
-#include "LoopPlayer.h"
-#include "PulseServer.h"
+#include "audio/LoopPlayer.h"
+#include "bench/BenchSupport.h"
+#include "support/PulseServer.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>

@@ -4,17 +4,17 @@
 // rounds so that all see the same load. Usage: zl_reading_tick [rounds] [ticks] [busy threads]
 // [stall ms] (defaults 4, 100, 0, 0): busy threads spin to load the machine further; a stall
 // blocks the ticking thread once a round, in the middle, to make one tick late on purpose.
-#include "BenchSupport.h"
-#include "Clock.h"
-#include "FakeConverter.h"
-#include "FakeMusicPlayer.h"
-#include "Fonts.h"
-#include "ReadingEngine.h"
-#include "ScriptedDialogs.h"
-#include "TForm1.h"
-#include "TForm2.h"
-#include "TTimer.h"
-#include "TUpDown.h"
+#include "bench/BenchSupport.h"
+#include "engine/ReadingEngine.h"
+#include "session/Clock.h"
+#include "support/FakeConverter.h"
+#include "support/FakeMusicPlayer.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/Fonts.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
+#include "ui/TTimer.h"
+#include "ui/TUpDown.h"
 
 #include <QAction>
 #include <QApplication>

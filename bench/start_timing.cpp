@@ -4,15 +4,15 @@
 // and in the older \'hh form); each both ways: the text read while the window is created, and
 // read after the first paint as the program entry asks. In-process: the loading of the program
 // and its libraries is not counted. Prints the median of several rounds.
-#include "BenchSupport.h"
-#include "FakeClock.h"
-#include "FakeConverter.h"
-#include "FakeMusicPlayer.h"
-#include "Fonts.h"
-#include "RtfWriter.h"
-#include "ScriptedDialogs.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include "bench/BenchSupport.h"
+#include "formats/RtfWriter.h"
+#include "support/FakeClock.h"
+#include "support/FakeConverter.h"
+#include "support/FakeMusicPlayer.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/Fonts.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

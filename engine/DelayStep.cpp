@@ -1,5 +1,5 @@
 // DelayStep: how far one click moves the delay spinner.
-#include "DelayStep.h"
+#include "engine/DelayStep.h"
 
 namespace zl {
 

@@ -1,5 +1,5 @@
 // DisplayLayout: placement of the display lines and how many of them fit.
-#include "DisplayLayout.h"
+#include "engine/DisplayLayout.h"
 
 #include <algorithm>
 

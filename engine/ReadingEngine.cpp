@@ -1,8 +1,8 @@
 // ReadingEngine: turns numbered lines into a stream of words and the words into chunks.
-#include "ReadingEngine.h"
+#include "engine/ReadingEngine.h"
 
-#include "LineSource.h"
-#include "ReadingOptions.h"
+#include "engine/LineSource.h"
+#include "engine/ReadingOptions.h"
 
 #include <algorithm>
 #include <utility>
@@ -75,18 +75,18 @@ bool isCapital(QChar c)
 }
 
 ReadingEngine::ReadingEngine(const LineSource& lines, const ReadingOptions& options)
-    : m_lines(lines), m_options(options)
+    : lines_(lines), options_(options)
 {
 }
 
 void ReadingEngine::setProgressHandler(std::function<void(int)> handler)
 {
-    m_progress = std::move(handler);
+    progress_ = std::move(handler);
 }
 
 void ReadingEngine::RefillBuffer()
 {
-    ReadingState& s = m_state;
+    ReadingState& s = state_;
     TextBuffer& buffer = s.ReadBuffer;
     bool joinNext = false;
     // Lines in a row that added nothing. A whole round of them ends the pass: with non-stop
@@ -94,9 +94,9 @@ void ReadingEngine::RefillBuffer()
     int blankRun = 0;
     while (buffer.size() < kFillTo && !s.StreamDone) {
         for (;;) {
-            const int lineCount = m_lines.lineCount();
+            const int lineCount = lines_.lineCount();
             s.CurLine = std::max(s.CurLine, 0);
-            const QString text = s.CurLine < lineCount ? m_lines.line(s.CurLine) : QString();
+            const QString text = s.CurLine < lineCount ? lines_.line(s.CurLine) : QString();
             const QStringView line = TextBuffer::trimmed(text);
             blankRun = line.isEmpty() ? blankRun + 1 : 0;
             buffer.trim();
@@ -114,17 +114,17 @@ void ReadingEngine::RefillBuffer()
                     s.StreamDone = true;
                     return;
                 }
-                if (!m_options.readNonStop())
+                if (!options_.readNonStop())
                     s.StreamDone = true;
             }
-            if (lineCount > 0 && m_progress)
-                m_progress(int(qint64(s.CurLine) * 100 / lineCount));
+            if (lineCount > 0 && progress_)
+                progress_(int(qint64(s.CurLine) * 100 / lineCount));
             if (blankRun >= std::max(lineCount, 1))
                 s.StreamDone = true;
 
             // A line ending in a hyphen loses it and is joined to the next line, whatever the
             // buffer holds already.
-            if (m_options.delMin() && !s.StreamDone && !buffer.isEmpty() && buffer.back() == u'-') {
+            if (options_.delMin() && !s.StreamDone && !buffer.isEmpty() && buffer.back() == u'-') {
                 buffer.chopBack(1);
                 joinNext = true;
                 continue;
@@ -138,7 +138,7 @@ void ReadingEngine::RefillBuffer()
 
 QString ReadingEngine::NextWord()
 {
-    ReadingState& s = m_state;
+    ReadingState& s = state_;
     if (s.ReadBuffer.size() < kTopUpBelow) {
         RefillBuffer();
         if (s.PauseTicks == 0)
@@ -146,7 +146,7 @@ QString ReadingEngine::NextWord()
     }
 
     const QString word = takeWord();
-    if (m_options.smartPause() && m_options.reactOnSigns() && !s.SentenceEnded && !word.isEmpty() &&
+    if (options_.smartPause() && options_.reactOnSigns() && !s.SentenceEnded && !word.isEmpty() &&
         isCapital(word.front()))
         s.PauseTicks += 2;
     s.SentenceEnded = false;
@@ -155,8 +155,8 @@ QString ReadingEngine::NextWord()
 
 QString ReadingEngine::takeWord()
 {
-    TextBuffer& buffer = m_state.ReadBuffer;
-    const int maxFit = m_state.MaxFit;
+    TextBuffer& buffer = state_.ReadBuffer;
+    const int maxFit = state_.MaxFit;
     const int space = buffer.indexOfSpace();
 
     // A long word that is already trimmed and followed by one space and more text, or by
@@ -173,7 +173,7 @@ QString ReadingEngine::takeWord()
                 if (cut.addHyphen)
                     piece += u'-';
                 buffer.append(lastWord ? u"  " : u" ");
-                --m_state.WordCount;
+                --state_.WordCount;
                 return piece;
             }
         }
@@ -195,14 +195,14 @@ QString ReadingEngine::takeWord()
         word.truncate(cut.take);
         if (cut.addHyphen)
             word += u'-';
-        --m_state.WordCount;
+        --state_.WordCount;
     }
     return word;
 }
 
 QString ReadingEngine::NextChunk()
 {
-    ReadingState& s = m_state;
+    ReadingState& s = state_;
     QString chunk = NextWord();
     if (chunk.isEmpty()) {
         s.EndOfText = true;
@@ -210,7 +210,7 @@ QString ReadingEngine::NextChunk()
     }
     ++s.WordCount;
     s.CharCount += int(chunk.size());
-    if (m_options.reactOnSigns() && isPauseSign(chunk.back())) {
+    if (options_.reactOnSigns() && isPauseSign(chunk.back())) {
         applySignPause(chunk.back());
         return chunk;
     }
@@ -220,7 +220,7 @@ QString ReadingEngine::NextChunk()
         if (word.isEmpty())
             return chunk;
         const qsizetype joined = chunk.size() + 1 + word.size();
-        if (joined >= s.MaxFit || joined >= m_options.chunkLength()) {
+        if (joined >= s.MaxFit || joined >= options_.chunkLength()) {
             s.ReadBuffer.prepend(u' ');
             s.ReadBuffer.prepend(word);
             return chunk;
@@ -229,7 +229,7 @@ QString ReadingEngine::NextChunk()
         chunk += word;
         ++s.WordCount;
         s.CharCount += int(word.size());
-        if (m_options.reactOnSigns() && isPauseSign(chunk.back())) {
+        if (options_.reactOnSigns() && isPauseSign(chunk.back())) {
             applySignPause(chunk.back());
             return chunk;
         }
@@ -238,12 +238,12 @@ QString ReadingEngine::NextChunk()
 
 void ReadingEngine::applySignPause(QChar sign)
 {
-    ReadingState& s = m_state;
-    if (m_options.shortPause())
+    ReadingState& s = state_;
+    if (options_.shortPause())
         s.PauseTicks += 1;
-    if (m_options.longPause())
+    if (options_.longPause())
         s.PauseTicks += 2;
-    if (m_options.smartPause()) {
+    if (options_.smartPause()) {
         s.PauseTicks += 1;
         if (isSentenceEnd(sign)) {
             s.SentenceEnded = true;

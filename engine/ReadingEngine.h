@@ -1,7 +1,7 @@
 // ReadingEngine: turns numbered lines into a stream of words and the words into chunks.
 #pragma once
 
-#include "ReadingState.h"
+#include "engine/ReadingState.h"
 
 #include <QString>
 
@@ -24,8 +24,8 @@ class ReadingEngine {
 public:
     ReadingEngine(const LineSource& lines, const ReadingOptions& options);
 
-    ReadingState& state() { return m_state; }
-    const ReadingState& state() const { return m_state; }
+    ReadingState& state() { return state_; }
+    const ReadingState& state() const { return state_; }
 
     // Receives the share of lines fetched, in percent, after every fetched line.
     void setProgressHandler(std::function<void(int)> handler);
@@ -43,10 +43,10 @@ private:
     QString takeWord();
     void applySignPause(QChar sign);
 
-    const LineSource& m_lines;
-    const ReadingOptions& m_options;
-    ReadingState m_state;
-    std::function<void(int)> m_progress;
+    const LineSource& lines_;
+    const ReadingOptions& options_;
+    ReadingState state_;
+    std::function<void(int)> progress_;
 };
 
 } // namespace zl

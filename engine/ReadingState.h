@@ -1,7 +1,7 @@
 // ReadingState: the shared state of the word stream and the chunker.
 #pragma once
 
-#include "TextBuffer.h"
+#include "engine/TextBuffer.h"
 
 namespace zl {
 

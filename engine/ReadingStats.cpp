@@ -1,5 +1,5 @@
 // ReadingStats: the time and speed figures of the status strip.
-#include "ReadingStats.h"
+#include "engine/ReadingStats.h"
 
 #include <QLatin1Char>
 

@@ -1,5 +1,5 @@
 // TextBuffer: the words fetched for reading and not yet shown.
-#include "TextBuffer.h"
+#include "engine/TextBuffer.h"
 
 #include <algorithm>
 
@@ -12,18 +12,18 @@ constexpr qsizetype kFrontRoom = 64;
 
 } // namespace
 
-TextBuffer::TextBuffer(const QString& text) : m_text(text) {}
+TextBuffer::TextBuffer(const QString& text) : text_(text) {}
 
 void TextBuffer::setText(const QString& text)
 {
-    m_text = text;
-    m_start = 0;
-    m_hintFrom = m_hintTo = 0;
+    text_ = text;
+    start_ = 0;
+    hintFrom_ = hintTo_ = 0;
 }
 
 QString TextBuffer::toString() const
 {
-    return QStringView(m_text).sliced(m_start).toString();
+    return QStringView(text_).sliced(start_).toString();
 }
 
 void TextBuffer::clear()
@@ -33,28 +33,28 @@ void TextBuffer::clear()
 
 QStringView TextBuffer::view(int from, int length) const
 {
-    return QStringView(m_text).sliced(m_start + from, length);
+    return QStringView(text_).sliced(start_ + from, length);
 }
 
 int TextBuffer::indexOfSpace() const
 {
-    const QStringView text(m_text);
+    const QStringView text(text_);
     const qsizetype end = text.size();
-    const bool hinted = m_hintFrom >= m_start && m_hintFrom < m_hintTo;
-    const qsizetype before = hinted ? m_hintFrom : end;
-    qsizetype found = text.sliced(m_start, before - m_start).indexOf(u' ');
+    const bool hinted = hintFrom_ >= start_ && hintFrom_ < hintTo_;
+    const qsizetype before = hinted ? hintFrom_ : end;
+    qsizetype found = text.sliced(start_, before - start_).indexOf(u' ');
     if (found >= 0) {
         if (!hinted) {
-            m_hintFrom = m_start;
-            m_hintTo = m_start + found;
+            hintFrom_ = start_;
+            hintTo_ = start_ + found;
         }
         return int(found);
     }
-    const qsizetype resume = hinted ? m_hintTo : end;
+    const qsizetype resume = hinted ? hintTo_ : end;
     found = text.sliced(resume).indexOf(u' ');
-    m_hintFrom = m_start;
-    m_hintTo = found >= 0 ? resume + found : end;
-    return found >= 0 ? int(m_hintTo - m_start) : -1;
+    hintFrom_ = start_;
+    hintTo_ = found >= 0 ? resume + found : end;
+    return found >= 0 ? int(hintTo_ - start_) : -1;
 }
 
 QString TextBuffer::takeFront(int count)
@@ -67,30 +67,30 @@ QString TextBuffer::takeFront(int count)
 void TextBuffer::dropFront(int count)
 {
     Q_ASSERT(count >= 0 && count <= size());
-    m_start += count;
+    start_ += count;
     clampHint();
 }
 
 void TextBuffer::chopBack(int count)
 {
     Q_ASSERT(count >= 0 && count <= size());
-    m_text.chop(count);
+    text_.chop(count);
     clampHint();
 }
 
 void TextBuffer::append(QStringView text)
 {
-    if (m_start > kFrontRoom && m_start - kFrontRoom > size())
+    if (start_ > kFrontRoom && start_ - kFrontRoom > size())
         compact();
-    m_text.append(text);
+    text_.append(text);
 }
 
 void TextBuffer::prepend(QStringView text)
 {
     const qsizetype count = text.size();
-    if (count <= m_start) {
-        m_start -= count;
-        std::copy(text.begin(), text.end(), m_text.begin() + m_start);
+    if (count <= start_) {
+        start_ -= count;
+        std::copy(text.begin(), text.end(), text_.begin() + start_);
         return;
     }
     // No room in front: rebuild with room to spare.
@@ -98,29 +98,29 @@ void TextBuffer::prepend(QStringView text)
     grown.reserve(kFrontRoom + count + size());
     grown.fill(u' ', kFrontRoom);
     grown.append(text);
-    grown.append(QStringView(m_text).sliced(m_start));
-    const qsizetype shift = kFrontRoom + count - m_start;
-    m_hintFrom += shift;
-    m_hintTo += shift;
-    m_text = std::move(grown);
-    m_start = kFrontRoom;
+    grown.append(QStringView(text_).sliced(start_));
+    const qsizetype shift = kFrontRoom + count - start_;
+    hintFrom_ += shift;
+    hintTo_ += shift;
+    text_ = std::move(grown);
+    start_ = kFrontRoom;
 }
 
 void TextBuffer::trim()
 {
-    qsizetype first = m_start;
-    while (first < m_text.size() && isBlank(m_text.at(first)))
+    qsizetype first = start_;
+    while (first < text_.size() && isBlank(text_.at(first)))
         ++first;
-    m_start = first;
+    start_ = first;
     trimBack();
 }
 
 void TextBuffer::trimBack()
 {
-    qsizetype last = m_text.size();
-    while (last > m_start && isBlank(m_text.at(last - 1)))
+    qsizetype last = text_.size();
+    while (last > start_ && isBlank(text_.at(last - 1)))
         --last;
-    m_text.truncate(last);
+    text_.truncate(last);
     clampHint();
 }
 
@@ -137,22 +137,22 @@ QStringView TextBuffer::trimmed(QStringView text)
 
 void TextBuffer::compact()
 {
-    const qsizetype shift = m_start - kFrontRoom;
-    QChar* data = m_text.data();
-    std::copy(data + m_start, data + m_text.size(), data + kFrontRoom);
-    m_text.truncate(m_text.size() - shift);
-    if (m_text.capacity() > 4 * m_text.size() + 4096)
-        m_text.squeeze();
-    m_start = kFrontRoom;
-    m_hintFrom -= shift;
-    m_hintTo -= shift;
+    const qsizetype shift = start_ - kFrontRoom;
+    QChar* data = text_.data();
+    std::copy(data + start_, data + text_.size(), data + kFrontRoom);
+    text_.truncate(text_.size() - shift);
+    if (text_.capacity() > 4 * text_.size() + 4096)
+        text_.squeeze();
+    start_ = kFrontRoom;
+    hintFrom_ -= shift;
+    hintTo_ -= shift;
     clampHint();
 }
 
 void TextBuffer::clampHint()
 {
-    m_hintFrom = std::max(m_hintFrom, m_start);
-    m_hintTo = std::min(m_hintTo, m_text.size());
+    hintFrom_ = std::max(hintFrom_, start_);
+    hintTo_ = std::min(hintTo_, text_.size());
 }
 
 } // namespace zl

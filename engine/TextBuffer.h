@@ -19,11 +19,11 @@ public:
     QString toString() const;
     void clear();
 
-    bool isEmpty() const { return m_text.size() == m_start; }
-    int size() const { return int(m_text.size() - m_start); }
-    QChar at(int index) const { return m_text.at(m_start + index); }
-    QChar front() const { return m_text.at(m_start); }
-    QChar back() const { return m_text.back(); }
+    bool isEmpty() const { return text_.size() == start_; }
+    int size() const { return int(text_.size() - start_); }
+    QChar at(int index) const { return text_.at(start_ + index); }
+    QChar front() const { return text_.at(start_); }
+    QChar back() const { return text_.back(); }
     // Characters [from, from + length) of the text, valid until the next change.
     QStringView view(int from, int length) const;
 
@@ -52,11 +52,11 @@ private:
     void compact();
     void clampHint();
 
-    QString m_text;
-    qsizetype m_start = 0;
-    // m_text[m_hintFrom, m_hintTo) is known to hold no space.
-    mutable qsizetype m_hintFrom = 0;
-    mutable qsizetype m_hintTo = 0;
+    QString text_;
+    qsizetype start_ = 0;
+    // text_[hintFrom_, hintTo_) is known to hold no space.
+    mutable qsizetype hintFrom_ = 0;
+    mutable qsizetype hintTo_ = 0;
 };
 
 } // namespace zl

@@ -1,5 +1,5 @@
 // BookControl: the guard that reports progress and stops a reading on cancel or time-out.
-#include "BookControl.h"
+#include "formats/BookControl.h"
 
 namespace zl {
 

@@ -1,11 +1,11 @@
 // BookReader: format sniffing and the dispatch to the FB2, EPUB and PDF readers.
-#include "BookReader.h"
+#include "formats/BookReader.h"
 
-#include "EpubReader.h"
-#include "Fb2Reader.h"
-#include "PdfReader.h"
-#include "TextFileLoader.h"
-#include "ZipArchive.h"
+#include "formats/EpubReader.h"
+#include "formats/Fb2Reader.h"
+#include "formats/PdfReader.h"
+#include "formats/TextFileLoader.h"
+#include "formats/ZipArchive.h"
 
 namespace zl {
 

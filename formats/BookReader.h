@@ -1,7 +1,7 @@
 // BookReader: tells books (FB2, zipped FB2, EPUB, PDF) by their content and reads their text.
 #pragma once
 
-#include "BookControl.h"
+#include "formats/BookControl.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
 // EpubReader: container, package and spine; XHTML content through QXmlStreamReader, with a
 // lenient HTML scan for documents that are not well-formed.
-#include "EpubReader.h"
+#include "formats/EpubReader.h"
 
-#include "MarkupLimits.h"
-#include "ParagraphCollector.h"
-#include "ZipArchive.h"
+#include "formats/MarkupLimits.h"
+#include "formats/ParagraphCollector.h"
+#include "formats/ZipArchive.h"
 
 #include <QHash>
 #include <QSet>

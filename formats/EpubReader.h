@@ -1,7 +1,7 @@
 // EpubReader: the text of an EPUB 2 or 3 book as plain paragraphs.
 #pragma once
 
-#include "BookControl.h"
+#include "formats/BookControl.h"
 
 #include <QByteArray>
 #include <QStringList>

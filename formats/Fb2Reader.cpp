@@ -1,8 +1,8 @@
 // Fb2Reader: walks the FB2 markup with QXmlStreamReader; blocks become paragraphs.
-#include "Fb2Reader.h"
+#include "formats/Fb2Reader.h"
 
-#include "MarkupLimits.h"
-#include "ParagraphCollector.h"
+#include "formats/MarkupLimits.h"
+#include "formats/ParagraphCollector.h"
 
 #include <QStringDecoder>
 #include <QXmlStreamReader>

@@ -1,7 +1,7 @@
 // Fb2Reader: the text of a FictionBook (FB2) book as plain paragraphs.
 #pragma once
 
-#include "BookControl.h"
+#include "formats/BookControl.h"
 
 #include <QByteArrayView>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // FileErrorText: the system's error texts of common failures mapped to Russian ones.
-#include "FileErrorText.h"
+#include "formats/FileErrorText.h"
 
 #include <QFileDevice>
 

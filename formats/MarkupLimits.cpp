@@ -1,5 +1,5 @@
 // MarkupLimits: note marks and XML error reasons for the book readers.
-#include "MarkupLimits.h"
+#include "formats/MarkupLimits.h"
 
 namespace zl {
 

@@ -1,7 +1,7 @@
 // OfficeConverter: runs soffice --convert-to txt in a private temporary folder and process group.
-#include "OfficeConverter.h"
+#include "formats/OfficeConverter.h"
 
-#include "FileErrorText.h"
+#include "formats/FileErrorText.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

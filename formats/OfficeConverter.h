@@ -1,7 +1,7 @@
 // OfficeConverter: converts documents to plain text with a headless LibreOffice.
 #pragma once
 
-#include "DocumentConverter.h"
+#include "formats/DocumentConverter.h"
 
 #include <chrono>
 

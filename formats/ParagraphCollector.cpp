@@ -1,5 +1,5 @@
 // ParagraphCollector: whitespace folding and paragraph breaks for the book readers.
-#include "ParagraphCollector.h"
+#include "formats/ParagraphCollector.h"
 
 namespace zl {
 

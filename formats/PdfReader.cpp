@@ -1,5 +1,5 @@
 // PdfReader: Poppler's words per page grouped into lines, lines into paragraphs by geometry.
-#include "PdfReader.h"
+#include "formats/PdfReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // PdfReader: the text layer of a PDF as plain paragraphs, through Poppler.
 #pragma once
 
-#include "BookControl.h"
+#include "formats/BookControl.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // RtfReader: a single-pass RTF tokenizer that builds text runs of equal format with QTextCursor.
-#include "RtfReader.h"
+#include "formats/RtfReader.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,6 +1,6 @@
 // RtfWriter: font and colour tables, then the paragraphs: 8-bit Windows-1251 text, a \pard where
 // the alignment changes, a group per run of a format other than the default.
-#include "RtfWriter.h"
+#include "formats/RtfWriter.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,5 +1,5 @@
 // TextDecoder: BOM and UTF-8 checks, Cyrillic code page detection, decoding through Qt.
-#include "TextDecoder.h"
+#include "formats/TextDecoder.h"
 
 #include <QStringDecoder>
 

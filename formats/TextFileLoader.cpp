@@ -1,11 +1,11 @@
 // TextFileLoader: picks the reader by extension; HTML bytes are decoded by their declared charset.
-#include "TextFileLoader.h"
+#include "formats/TextFileLoader.h"
 
-#include "BookReader.h"
-#include "DocumentConverter.h"
-#include "FileErrorText.h"
-#include "RtfReader.h"
-#include "TextDecoder.h"
+#include "formats/BookReader.h"
+#include "formats/DocumentConverter.h"
+#include "formats/FileErrorText.h"
+#include "formats/RtfReader.h"
+#include "formats/TextDecoder.h"
 
 #include <QFile>
 #include <QStringDecoder>

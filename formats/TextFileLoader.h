@@ -1,7 +1,7 @@
 // TextFileLoader: loads a text file of any supported kind into a QTextDocument.
 #pragma once
 
-#include "BookControl.h"
+#include "formats/BookControl.h"
 
 #include <QByteArrayView>
 #include <QString>

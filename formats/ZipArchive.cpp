@@ -1,5 +1,5 @@
 // ZipArchive: libzip over an in-memory buffer; entries are read in pieces and stopped at the caps.
-#include "ZipArchive.h"
+#include "formats/ZipArchive.h"
 
 #include <zip.h>
 

@@ -1,8 +1,8 @@
 // libFuzzer target: the FB2 and EPUB readers (with the zip layer) on arbitrary bytes. A reading
 // either fails with a reason or gives paragraphs that are non-empty, single-line and trimmed.
-#include "EpubReader.h"
-#include "Fb2Reader.h"
-#include "ZipArchive.h"
+#include "formats/EpubReader.h"
+#include "formats/Fb2Reader.h"
+#include "formats/ZipArchive.h"
 
 #include <cstdint>
 #include <cstdlib>

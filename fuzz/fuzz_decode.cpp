@@ -1,5 +1,5 @@
 // libFuzzer target: TextDecoder on arbitrary bytes; nothing may be lost without being reported.
-#include "TextDecoder.h"
+#include "formats/TextDecoder.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // libFuzzer target: RtfReader on arbitrary bytes, then a write-and-read-back round trip.
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextBlock>

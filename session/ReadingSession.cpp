@@ -1,9 +1,9 @@
 // ReadingSession: a reading run without widgets.
-#include "ReadingSession.h"
+#include "session/ReadingSession.h"
 
-#include "Clock.h"
-#include "DisplayLayout.h"
-#include "LineSource.h"
+#include "engine/DisplayLayout.h"
+#include "engine/LineSource.h"
+#include "session/Clock.h"
 
 #include <QTimer>
 

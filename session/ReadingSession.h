@@ -2,8 +2,8 @@
 // grid, the line count and the counters, and tells the windows what to show through signals.
 #pragma once
 
-#include "ReadingEngine.h"
-#include "ReadingStats.h"
+#include "engine/ReadingEngine.h"
+#include "engine/ReadingStats.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // RecordBytes: little-endian integers, one-byte flags and short strings inside raw record bytes.
-#include "RecordBytes.h"
+#include "settings/RecordBytes.h"
 
 #include <QStringDecoder>
 #include <QtEndian>

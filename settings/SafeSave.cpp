@@ -1,5 +1,5 @@
 // SafeSave: QSaveFile with every write counted and the buffer flushed before the commit.
-#include "SafeSave.h"
+#include "settings/SafeSave.h"
 
 #include <QSaveFile>
 

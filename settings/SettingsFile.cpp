@@ -1,7 +1,7 @@
 // SettingsFile: reading and writing the settings record file, exactly one record long.
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
 
-#include "SafeSave.h"
+#include "settings/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>

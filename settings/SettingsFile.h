@@ -1,7 +1,7 @@
 // SettingsFile: reading and writing the settings record file, exactly one record long.
 #pragma once
 
-#include "TSettingsRec.h"
+#include "settings/TSettingsRec.h"
 
 #include <QString>
 #include <QStringView>

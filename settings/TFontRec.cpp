@@ -1,5 +1,5 @@
 // TFontRec: the 280-byte font record of the settings file, kept as its raw bytes.
-#include "TFontRec.h"
+#include "settings/TFontRec.h"
 
 #include <algorithm>
 

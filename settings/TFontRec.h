@@ -1,7 +1,7 @@
 // TFontRec: the 280-byte font record of the settings file, kept as its raw bytes.
 #pragma once
 
-#include "RecordBytes.h"
+#include "settings/RecordBytes.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,7 +1,7 @@
 // TSettingsRec: the 1912-byte settings and session record, kept as its raw bytes.
-#include "TSettingsRec.h"
+#include "settings/TSettingsRec.h"
 
-#include "ToolkitColor.h"
+#include "settings/ToolkitColor.h"
 
 #include <QLatin1StringView>
 
@@ -27,7 +27,7 @@ void TSettingsRec::storeFont(int offset, const TFontRec& font)
 
 namespace {
 
-TFontRec designedFont(qint32 color, qint32 height, QLatin1StringView name, qint32 size)
+TFontRec recordFont(qint32 color, qint32 height, QLatin1StringView name, qint32 size)
 {
     TFontRec font;
     font.setCharset(204);
@@ -42,7 +42,7 @@ TFontRec designedFont(qint32 color, qint32 height, QLatin1StringView name, qint3
 
 } // namespace
 
-TSettingsRec designedDefaults()
+TSettingsRec defaultSettingsRecord()
 {
     TSettingsRec record;
     record.setWinTop(22);
@@ -51,10 +51,10 @@ TSettingsRec designedDefaults()
     record.setWinHeight(386);
     record.setReactOnSigns(true);
     record.setSmartPause(true);
-    record.setPanelFont(designedFont(toolkitColorFromRgb(255, 255, 0), -64,
-                                     QLatin1StringView("Bookman Old Style"), 48));
+    record.setPanelFont(recordFont(toolkitColorFromRgb(255, 255, 0), -64,
+                                   QLatin1StringView("Bookman Old Style"), 48));
     record.setEditFont(
-        designedFont(toolkitColorFromRgb(0, 0, 0), -16, QLatin1StringView("MS Sans Serif"), 12));
+        recordFont(toolkitColorFromRgb(0, 0, 0), -16, QLatin1StringView("MS Sans Serif"), 12));
     record.setPanelColor(toolkitColorFromRgb(0, 0, 0));
     record.setEditColor(toolkitColorFromRgb(0xC0, 0xC0, 0xC0));
     record.setShowPicture(true);

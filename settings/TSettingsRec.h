@@ -1,8 +1,8 @@
 // TSettingsRec: the 1912-byte settings and session record, kept as its raw bytes.
 #pragma once
 
-#include "RecordBytes.h"
-#include "TFontRec.h"
+#include "settings/RecordBytes.h"
+#include "settings/TFontRec.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -175,8 +175,8 @@ private:
     std::array<char, kSize> bytes_{};
 };
 
-// The designed values of the main window: the reference for a first start and for the
+// The default values of the main window: the reference for a first start and for the
 // restore commands. Session flags, strings and reserved bytes are zero.
-TSettingsRec designedDefaults();
+TSettingsRec defaultSettingsRecord();
 
 } // namespace zl

@@ -1,7 +1,7 @@
 // ApplicationSetup: the program's name, title, translations and font substitutes.
-#include "ApplicationSetup.h"
+#include "ui/ApplicationSetup.h"
 
-#include "Fonts.h"
+#include "ui/Fonts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -16,8 +16,8 @@ void setUpApplication()
     // Ties the windows to the menu entry, whose icon and name the desktop then shows.
     QApplication::setDesktopFileName(QStringLiteral("ru.zorkolist.Zorkolist"));
     auto* qtTranslator = new QTranslator(qApp);
-    if (qtTranslator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
-                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTranslator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtTranslator);
     installFontSubstitutes();
 }

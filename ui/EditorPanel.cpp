@@ -1,7 +1,7 @@
 // EditorPanel: the rich-text editor laid over the reading panel, with the cover that hides it
 // while its whole text is restyled; the editor's lines as the reading counts them, and its
 // clipboard commands.
-#include "EditorPanel.h"
+#include "ui/EditorPanel.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

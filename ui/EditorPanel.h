@@ -3,8 +3,8 @@
 // clipboard commands.
 #pragma once
 
-#include "Dialogs.h"
-#include "ReadingSources.h"
+#include "ui/Dialogs.h"
+#include "ui/ReadingSources.h"
 
 #include <QWidget>
 

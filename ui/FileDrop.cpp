@@ -1,5 +1,5 @@
 // FileDrop: the drag events of the window and its drop-taking controls, filtered for one file.
-#include "FileDrop.h"
+#include "ui/FileDrop.h"
 
 #include <QDropEvent>
 #include <QMimeData>

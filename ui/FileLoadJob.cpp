@@ -1,7 +1,7 @@
 // FileLoadJob: the worker thread, the progress window and the input held back during a load.
-#include "FileLoadJob.h"
+#include "ui/FileLoadJob.h"
 
-#include "TextFileLoader.h"
+#include "formats/TextFileLoader.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // window that cancels it and the window's input held back meanwhile.
 #pragma once
 
-#include "BookControl.h"
-#include "WaitCursor.h"
+#include "formats/BookControl.h"
+#include "ui/WaitCursor.h"
 
 #include <QFont>
 #include <QList>

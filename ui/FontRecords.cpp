@@ -1,8 +1,8 @@
 // FontRecords: conversion between the windows' fonts and colours and the settings file's records.
-#include "FontRecords.h"
+#include "ui/FontRecords.h"
 
-#include "Fonts.h"
-#include "ToolkitColor.h"
+#include "settings/ToolkitColor.h"
+#include "ui/Fonts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // FontRecords: conversion between the windows' fonts and colours and the settings file's records.
 #pragma once
 
-#include "Dialogs.h"
-#include "TFontRec.h"
+#include "settings/TFontRec.h"
+#include "ui/Dialogs.h"
 
 #include <QColor>
 

@@ -1,5 +1,5 @@
-// Fonts: the fonts the windows are designed with, and substitutes for faces the system lacks.
-#include "Fonts.h"
+// Fonts: the windows' default fonts, and substitutes for faces the system lacks.
+#include "ui/Fonts.h"
 
 #include <QFontDatabase>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-// Fonts: the fonts the windows are designed with, and substitutes for faces the system lacks.
+// Fonts: the windows' default fonts, and substitutes for faces the system lacks.
 #pragma once
 
 #include <QFont>
@@ -7,7 +7,7 @@ namespace zl {
 
 // "MS Sans Serif", 11-pixel characters: the font of the forms and their small controls.
 QFont formFont();
-// Maps the designed face names to faces that exist on this system.
+// Maps the default face names to faces that exist on this system.
 void installFontSubstitutes();
 // A family name without the foundry that Qt appends to tell faces of one name apart:
 // "URW Bookman [urw]" gives "URW Bookman".

@@ -1,8 +1,8 @@
 // KeyDispatcher: gives shortcut keys to the menus in the order the windows expect.
-#include "KeyDispatcher.h"
+#include "ui/KeyDispatcher.h"
 
-#include "TForm1.h"
-#include "TForm2.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
 
 #include <QAction>
 #include <QApplication>

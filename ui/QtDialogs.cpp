@@ -1,9 +1,9 @@
 // QtDialogs: the real modal dialogs.
-#include "QtDialogs.h"
+#include "ui/QtDialogs.h"
 
-#include "ApplicationSetup.h"
-#include "Fonts.h"
-#include "TFontRec.h"
+#include "settings/TFontRec.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/Fonts.h"
 
 #include <QApplication>
 #include <QColorDialog>

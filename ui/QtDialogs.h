@@ -1,7 +1,7 @@
 // QtDialogs: the real modal dialogs.
 #pragma once
 
-#include "Dialogs.h"
+#include "ui/Dialogs.h"
 
 namespace zl {
 

@@ -1,7 +1,7 @@
 // ReadingPanel: the display lines of a reading window, their layout and the fit measurement.
-#include "ReadingPanel.h"
+#include "ui/ReadingPanel.h"
 
-#include "DisplayLayout.h"
+#include "engine/DisplayLayout.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>

@@ -2,7 +2,7 @@
 // measuring label 10 that gives the line height and how many characters fit on a line.
 #pragma once
 
-#include "TPanel.h"
+#include "ui/TPanel.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 // ReadingSources: the editor's paragraphs and the reading options, as the engine reads them, and
 // the one table that binds each option to its menu items and its settings field.
-#include "ReadingSources.h"
+#include "ui/ReadingSources.h"
 
-#include "TForm1.h"
+#include "ui/TForm1.h"
 
 #include <QAction>
 #include <QTextBlock>

@@ -2,8 +2,8 @@
 // the one table that binds each option to its menu items and its settings field.
 #pragma once
 
-#include "LineSource.h"
-#include "ReadingOptions.h"
+#include "engine/LineSource.h"
+#include "engine/ReadingOptions.h"
 
 #include <span>
 
@@ -27,7 +27,7 @@ private:
 };
 
 // The reading options as plain values: the menus' check marks and the chunk-length spinner write
-// into them. The defaults are the designed check marks.
+// into them. The defaults are the menus' own check marks.
 struct ReadingOptionsValue final : ReadingOptions {
     bool ReactOnSigns = true;
     bool WithoutPause = false;

@@ -2,9 +2,9 @@
 // timers.
 #pragma once
 
-#include "Dialogs.h"
-#include "ReadingSources.h"
-#include "TSettingsRec.h"
+#include "settings/TSettingsRec.h"
+#include "ui/Dialogs.h"
+#include "ui/ReadingSources.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -162,7 +162,7 @@ public:
     FontChoice EditorFont;
     // The reading font's pitch as the settings record stores it.
     quint8 ReadingFontPitch = 0;
-    // The settings record in use, and the window's designed values captured at start-up.
+    // The settings record in use, and the window's default values captured at start-up.
     TSettingsRec Settings;
     TSettingsRec DefaultSettings;
     static const QString LastEditName;
@@ -394,7 +394,7 @@ private:
     FormFolders folders_;
     QSize pendingOuterSize_; // an outer size still to be set once the frame is known
     bool maximized_ = false;
-    bool closing_ = false; // the shut-down has run; later close requests only accept
+    bool closing_ = false;         // the shut-down has run; later close requests only accept
     bool textPending_ = false;     // "LastEdit" waits for the first paint
     QObject* startGate_ = nullptr; // forces the pending text on user input; watches the paint
     std::unique_ptr<EditorLines> editorLines_;

@@ -1,12 +1,12 @@
 // TForm1: display lines, their layout, the fit measurement and the reading font and background.
-#include "Dialogs.h"
-#include "ReadingPanel.h"
-#include "ReadingSession.h"
-#include "TForm1.h"
-#include "TForm2.h"
-#include "TPanel.h"
-#include "TTimer.h"
-#include "TUpDown.h"
+#include "session/ReadingSession.h"
+#include "ui/Dialogs.h"
+#include "ui/ReadingPanel.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
+#include "ui/TPanel.h"
+#include "ui/TTimer.h"
+#include "ui/TUpDown.h"
 
 #include <QAction>
 #include <QTextEdit>

@@ -1,12 +1,13 @@
 // TForm1: the editor's commands and its reading-position sync; the editor itself is the
 // EditorPanel.
-#include "EditorPanel.h"
-#include "ReadingEngine.h"
-#include "TForm1.h"
-#include "TPanel.h"
-#include "TTimer.h"
-#include "TUpDown.h"
-#include "WaitCursor.h"
+#include "engine/ReadingEngine.h"
+#include "session/ReadingSession.h"
+#include "ui/EditorPanel.h"
+#include "ui/TForm1.h"
+#include "ui/TPanel.h"
+#include "ui/TTimer.h"
+#include "ui/TUpDown.h"
+#include "ui/WaitCursor.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -56,7 +57,7 @@ void TForm1::ActHideEditExecute()
         ReadingState& s = Engine->state();
         s.CurLine = editorPanel->caretLine();
         if (const int lines = editorPanel->lineCount(); lines > 0)
-            UpDown1->setPosition(int(qint64(s.CurLine) * 100 / lines));
+            UpDown1->setPosition(ReadingSession::percentOf(s.CurLine, lines));
     }
     if (!BtStart->isHidden())
         BtStart->setFocus();
@@ -97,7 +98,7 @@ void TForm1::RichEdit1SelectionChange()
     ReadingState& s = Engine->state();
     s.CurLine = editorPanel->caretLine();
     const int lines = editorPanel->lineCount();
-    UpDown1->setPosition(lines > 0 ? int(qint64(s.CurLine) * 100 / lines) : 0);
+    UpDown1->setPosition(ReadingSession::percentOf(s.CurLine, lines));
 }
 
 void TForm1::TEditOnTimer()

@@ -1,8 +1,8 @@
 // TForm1: background music: choosing a file, starting and stopping it, its menu states, the
 // endless loop and the start-up restore.
-#include "MusicPlayer.h"
-#include "TForm1.h"
-#include "TTimer.h"
+#include "audio/MusicPlayer.h"
+#include "ui/TForm1.h"
+#include "ui/TTimer.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,15 +1,15 @@
 // TForm1: start-up and shut-down, about and help.
-#include "MusicPlayer.h"
-#include "ReadingEngine.h"
-#include "RtfWriter.h"
-#include "SafeSave.h"
-#include "SettingsFile.h"
-#include "TForm1.h"
-#include "TForm2.h"
-#include "TForm3.h"
-#include "TForm4.h"
-#include "TTimer.h"
-#include "TextFileLoader.h"
+#include "audio/MusicPlayer.h"
+#include "engine/ReadingEngine.h"
+#include "formats/RtfWriter.h"
+#include "formats/TextFileLoader.h"
+#include "settings/SafeSave.h"
+#include "settings/SettingsFile.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
+#include "ui/TForm3.h"
+#include "ui/TForm4.h"
+#include "ui/TTimer.h"
 
 #include <QAction>
 #include <QApplication>

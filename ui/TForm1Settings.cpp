@@ -1,16 +1,16 @@
 // TForm1: copying between the window and a settings record, the settings file, the restore
 // commands.
-#include "FontRecords.h"
-#include "ReadingEngine.h"
-#include "ReadingSession.h"
-#include "ReadingSources.h"
-#include "SettingsFile.h"
-#include "TForm1.h"
-#include "TForm2.h"
-#include "TPanel.h"
-#include "TUpDown.h"
-#include "WaitCursor.h"
-#include "WindowPlacement.h"
+#include "engine/ReadingEngine.h"
+#include "session/ReadingSession.h"
+#include "settings/SettingsFile.h"
+#include "ui/FontRecords.h"
+#include "ui/ReadingSources.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
+#include "ui/TPanel.h"
+#include "ui/TUpDown.h"
+#include "ui/WaitCursor.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QDir>
@@ -37,9 +37,8 @@ QString TForm1::StatePath(const QString& name) const
 
 void TForm1::CaptureSettings(TSettingsRec& rec) const
 {
-    rec.setPanelFont(fontRecord({MainPanel->font(),
-                                 MainPanel->palette().color(QPalette::WindowText),
-                                 ReadingFontPitch}));
+    rec.setPanelFont(fontRecord(
+        {MainPanel->font(), MainPanel->palette().color(QPalette::WindowText), ReadingFontPitch}));
     rec.setEditFont(fontRecord({RichEdit1->font(), EditorFont.color, EditorFont.pitch}));
     rec.setMaximized(maximized_);
     if (!maximized_) {
@@ -138,9 +137,10 @@ void TForm1::ApplyWindowSettings(const TSettingsRec& rec)
     if (workAreas.isEmpty())
         return;
     // Any bounds the file holds end up on a screen, at a size the screen can show; a place
-    // left on a screen that is gone falls back to the designed one.
-    const QRect bounds = fitToScreens({rec.WinLeft(), rec.WinTop(), rec.WinWidth(), rec.WinHeight()},
-                                      workAreas, kMinimumOuterSize, QPoint(19, 22));
+    // left on a screen that is gone falls back to the default one.
+    const QRect bounds =
+        fitToScreens({rec.WinLeft(), rec.WinTop(), rec.WinWidth(), rec.WinHeight()}, workAreas,
+                     kMinimumOuterSize, QPoint(19, 22));
     move(bounds.topLeft());
     resizeOuter(bounds.size());
     maximized_ = rec.Maximized();

@@ -1,11 +1,11 @@
 // TForm1: the text sources: loading files and the clipboard, saving and clearing the editor.
-#include "Dialogs.h"
-#include "FileLoadJob.h"
-#include "ReadingEngine.h"
-#include "SafeSave.h"
-#include "TForm1.h"
-#include "TextFileLoader.h"
-#include "WaitCursor.h"
+#include "engine/ReadingEngine.h"
+#include "formats/TextFileLoader.h"
+#include "settings/SafeSave.h"
+#include "ui/Dialogs.h"
+#include "ui/FileLoadJob.h"
+#include "ui/TForm1.h"
+#include "ui/WaitCursor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -1,12 +1,12 @@
 // TForm2: the borderless full-screen reading window.
-#include "TForm2.h"
+#include "ui/TForm2.h"
 
-#include "Fonts.h"
-#include "ReadingPanel.h"
-#include "ReadingSession.h"
-#include "TForm1.h"
-#include "TPanel.h"
-#include "TTimer.h"
+#include "session/ReadingSession.h"
+#include "ui/Fonts.h"
+#include "ui/ReadingPanel.h"
+#include "ui/TForm1.h"
+#include "ui/TPanel.h"
+#include "ui/TTimer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -92,7 +92,7 @@ void TForm2::TakeReadingFont()
     panel_->setReadingFont(mainPanel_.font(), mainPanel_.textColor());
 }
 
-// Maximized as designed; where no window manager maximizes it, its own geometry covers the
+// Maximized by default; where no window manager maximizes it, its own geometry covers the
 // screen's working area all the same.
 void TForm2::setVisible(bool visible)
 {

@@ -1,9 +1,9 @@
 // TForm3: the about box, with the maker's web and e-mail links.
-#include "TForm3.h"
+#include "ui/TForm3.h"
 
-#include "Fonts.h"
-#include "ReadingSession.h"
-#include "TForm1.h"
+#include "session/ReadingSession.h"
+#include "ui/Fonts.h"
+#include "ui/TForm1.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -85,7 +85,7 @@ TForm3::TForm3(TForm1* form1)
     connect(this, &QDialog::finished, this, &TForm3::FormClose);
 }
 
-// A link label sized to its caption and centred where it was designed. The hand pointer is the
+// A link label sized to its caption and centred in its default place. The hand pointer is the
 // label's own cursor, so the rest of the box keeps its usual ones.
 QLabel* TForm3::createLink(const QString& caption, int centre, int top)
 {

@@ -1,10 +1,10 @@
 // TForm4: the help window, showing the program's help document.
-#include "TForm4.h"
+#include "ui/TForm4.h"
 
-#include "Fonts.h"
-#include "ReadingSession.h"
-#include "TForm1.h"
-#include "TextFileLoader.h"
+#include "formats/TextFileLoader.h"
+#include "session/ReadingSession.h"
+#include "ui/Fonts.h"
+#include "ui/TForm1.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,5 +1,5 @@
 // TPanel: a bevelled panel with an optional caption that reports clicks and double clicks.
-#include "TPanel.h"
+#include "ui/TPanel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,5 +1,5 @@
 // TUpDown: an up-down spinner attached to a read-only edit that shows its position.
-#include "TUpDown.h"
+#include "ui/TUpDown.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

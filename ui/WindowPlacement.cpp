@@ -1,6 +1,6 @@
 // WindowPlacement: fitting stored window bounds to the screens, and the client size of a framed
 // window.
-#include "WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 
 #include <algorithm>
 

@@ -2,12 +2,12 @@
 // scripted dialogs, in a given working folder.
 #pragma once
 
-#include "FakeClock.h"
-#include "FakeConverter.h"
-#include "LoopPlayer.h"
-#include "ScriptedDialogs.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include "audio/LoopPlayer.h"
+#include "support/FakeClock.h"
+#include "support/FakeConverter.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
 
 #include <QDir>
 

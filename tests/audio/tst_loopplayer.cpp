@@ -1,7 +1,7 @@
 // Tests of the looping music player with real audio: files are decoded and played into a
 // private PulseAudio null sink, and the sink's recording is checked for sound and gaps.
-#include "LoopPlayer.h"
-#include "PulseServer.h"
+#include "audio/LoopPlayer.h"
+#include "support/PulseServer.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -2,15 +2,15 @@
 // sound server, or (with ZL_TEST_PRIVATE_PULSE=1 and GStreamer's plug-ins hidden) a sound server
 // but no decoder. The program starts, restores and exits without hanging, and a chosen file gets
 // the message.
-#include "PulseServer.h"
 #include "RealWindows.h"
-#include "SettingsFile.h"
-#include "TTimer.h"
-#include "TestWindows.h"
+#include "settings/SettingsFile.h"
+#include "support/PulseServer.h"
+#include "support/TestWindows.h"
+#include "ui/TTimer.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QAudioDevice>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // The music commands of the window with the real player and real sound, into a private
 // PulseAudio null sink: pick a file and hear it loop, stop it, start it again, and get it back
 // after a restart.
-#include "PulseServer.h"
 #include "RealWindows.h"
-#include "TTimer.h"
+#include "support/PulseServer.h"
+#include "ui/TTimer.h"
 
 #include <QAction>
 #include <QMenu>

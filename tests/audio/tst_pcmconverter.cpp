@@ -1,6 +1,6 @@
 // Tests of the PCM conversion to the player's output format: sample formats, channel mixing,
 // and resampling that carries on seamlessly from one decoded buffer to the next.
-#include "PcmConverter.h"
+#include "audio/PcmConverter.h"
 
 #include <QTest>
 

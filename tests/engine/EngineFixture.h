@@ -3,7 +3,7 @@
 
 #include "FakeLineSource.h"
 #include "FakeReadingOptions.h"
-#include "ReadingEngine.h"
+#include "engine/ReadingEngine.h"
 
 #include <QStringList>
 

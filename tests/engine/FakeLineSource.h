@@ -1,7 +1,7 @@
 // FakeLineSource: a LineSource over a list of strings, for the engine tests.
 #pragma once
 
-#include "LineSource.h"
+#include "engine/LineSource.h"
 
 #include <QStringList>
 

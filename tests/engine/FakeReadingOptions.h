@@ -1,7 +1,7 @@
-// FakeReadingOptions: reading options as plain fields, designed values by default.
+// FakeReadingOptions: reading options as plain fields, at their defaults unless set.
 #pragma once
 
-#include "ReadingOptions.h"
+#include "engine/ReadingOptions.h"
 
 #include <QMetaType>
 

@@ -1,5 +1,5 @@
 // TestDelayStep: the delay spinner's steps, clicked up and down through its range.
-#include "DelayStep.h"
+#include "engine/DelayStep.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // TestDisplayLayout: positions of the display lines and how many fit.
-#include "DisplayLayout.h"
+#include "engine/DisplayLayout.h"
 
 #include <QTest>
 

@@ -27,7 +27,7 @@ QString trim(const QString& text)
 class PlainEngine {
 public:
     PlainEngine(const QStringList& lines, const FakeReadingOptions& options)
-        : m_lines(lines), m_options(options)
+        : lines_(lines), options_(options)
     {
     }
 
@@ -37,9 +37,9 @@ public:
         int blankRun = 0;
         while (buffer.size() < 400 && !streamDone) {
             for (;;) {
-                const int count = int(m_lines.size());
+                const int count = int(lines_.size());
                 curLine = std::max(curLine, 0);
-                const QString line = trim(curLine < count ? m_lines.at(curLine) : QString());
+                const QString line = trim(curLine < count ? lines_.at(curLine) : QString());
                 blankRun = line.isEmpty() ? blankRun + 1 : 0;
                 buffer = joinNext ? trim(buffer) + line : trim(buffer) + u' ' + line;
                 joinNext = false;
@@ -51,14 +51,14 @@ public:
                         streamDone = true;
                         return;
                     }
-                    if (!m_options.nonStop)
+                    if (!options_.nonStop)
                         streamDone = true;
                 }
                 if (count > 0)
                     progress.append(curLine * 100 / count);
                 if (blankRun >= std::max(count, 1))
                     streamDone = true;
-                if (m_options.joinHyphens && !streamDone && buffer.endsWith(u'-')) {
+                if (options_.joinHyphens && !streamDone && buffer.endsWith(u'-')) {
                     buffer.chop(1);
                     joinNext = true;
                     continue;
@@ -81,7 +81,7 @@ public:
         buffer.remove(0, p);
         buffer = trim(buffer) + u' ';
         word = trim(word);
-        if (m_options.smartOn && m_options.signs && !sentenceEnded && !word.isEmpty() &&
+        if (options_.smartOn && options_.signs && !sentenceEnded && !word.isEmpty() &&
             zl::isCapital(word.front()))
             pauseTicks += 2;
         sentenceEnded = false;
@@ -113,7 +113,7 @@ public:
         }
         ++wordCount;
         charCount += int(chunk.size());
-        if (m_options.signs && zl::isPauseSign(chunk.back())) {
+        if (options_.signs && zl::isPauseSign(chunk.back())) {
             signPause(chunk.back());
             return chunk;
         }
@@ -122,14 +122,14 @@ public:
             if (word.isEmpty())
                 return chunk;
             const QString joined = chunk + u' ' + word;
-            if (joined.size() >= maxFit || joined.size() >= m_options.length) {
+            if (joined.size() >= maxFit || joined.size() >= options_.length) {
                 buffer = word + u' ' + buffer;
                 return chunk;
             }
             chunk = joined;
             ++wordCount;
             charCount += int(word.size());
-            if (m_options.signs && zl::isPauseSign(chunk.back())) {
+            if (options_.signs && zl::isPauseSign(chunk.back())) {
                 signPause(chunk.back());
                 return chunk;
             }
@@ -150,11 +150,11 @@ public:
 private:
     void signPause(QChar sign)
     {
-        if (m_options.shortOn)
+        if (options_.shortOn)
             pauseTicks += 1;
-        if (m_options.longOn)
+        if (options_.longOn)
             pauseTicks += 2;
-        if (m_options.smartOn) {
+        if (options_.smartOn) {
             pauseTicks += 1;
             if (sign == u'.' || sign == u'!' || sign == u'?') {
                 sentenceEnded = true;
@@ -163,15 +163,15 @@ private:
         }
     }
 
-    const QStringList& m_lines;
-    const FakeReadingOptions& m_options;
+    const QStringList& lines_;
+    const FakeReadingOptions& options_;
 };
 
 class RandomText {
 public:
-    explicit RandomText(quint32 seed) : m_random(seed) {}
+    explicit RandomText(quint32 seed) : random_(seed) {}
 
-    int below(int n) { return int(m_random.bounded(n)); }
+    int below(int n) { return int(random_.bounded(n)); }
     bool chance(int percent) { return below(100) < percent; }
 
     QString word()
@@ -231,7 +231,7 @@ public:
     int maxFit() { return chance(10) ? below(6) - 1 : 3 + below(52); }
 
 private:
-    QRandomGenerator m_random;
+    QRandomGenerator random_;
 };
 
 } // namespace

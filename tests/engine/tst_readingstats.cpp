@@ -1,5 +1,5 @@
 // TestReadingStats: the time text and the speed figures.
-#include "ReadingStats.h"
+#include "engine/ReadingStats.h"
 
 #include <QTest>
 

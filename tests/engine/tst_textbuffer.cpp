@@ -1,5 +1,5 @@
 // TestTextBuffer: the reading buffer against a plain string doing the same edits.
-#include "TextBuffer.h"
+#include "engine/TextBuffer.h"
 
 #include <QRandomGenerator>
 #include <QTest>

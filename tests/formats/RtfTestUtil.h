@@ -1,7 +1,7 @@
 // Small helpers shared by the RTF tests: parse an inline string, list blocks and runs.
 #pragma once
 
-#include "RtfReader.h"
+#include "formats/RtfReader.h"
 
 #include <QStringList>
 #include <QTextBlock>

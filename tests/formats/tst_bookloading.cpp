@@ -1,9 +1,9 @@
 // Tests of loading books through TextFileLoader: formats told by content where the name lies,
 // the converter left for other documents, failures that keep the editor's text.
-#include "BookFixtures.h"
-#include "BookReader.h"
-#include "DocumentConverter.h"
-#include "TextFileLoader.h"
+#include "formats/BookReader.h"
+#include "formats/DocumentConverter.h"
+#include "formats/TextFileLoader.h"
+#include "support/BookFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>

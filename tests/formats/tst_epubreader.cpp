@@ -1,6 +1,6 @@
 // Tests of EpubReader: content documents to paragraphs, the spine, notes, DRM and broken books.
-#include "BookFixtures.h"
-#include "EpubReader.h"
+#include "formats/EpubReader.h"
+#include "support/BookFixtures.h"
 
 #include <QElapsedTimer>
 #include <QStringEncoder>

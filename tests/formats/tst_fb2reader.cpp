@@ -1,6 +1,6 @@
 // Tests of Fb2Reader: books to paragraphs, declared encodings, and hostile or broken markup.
-#include "BookFixtures.h"
-#include "Fb2Reader.h"
+#include "formats/Fb2Reader.h"
+#include "support/BookFixtures.h"
 
 #include <QElapsedTimer>
 #include <QStringEncoder>

@@ -1,5 +1,5 @@
 // Tests of fileErrorText: the Russian reason for real failures of opening, reading and writing.
-#include "FileErrorText.h"
+#include "formats/FileErrorText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Inputs that once broke the fuzz targets (fuzz/), checked with the same invariants.
-#include "EpubReader.h"
-#include "Fb2Reader.h"
-#include "RtfReader.h"
-#include "RtfWriter.h"
-#include "TextDecoder.h"
-#include "ZipArchive.h"
+#include "formats/EpubReader.h"
+#include "formats/Fb2Reader.h"
+#include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
+#include "formats/TextDecoder.h"
+#include "formats/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Tests of OfficeConverter: real LibreOffice on real documents, and a stand-in program for
 // arguments, clean-up, failures and the timeout.
-#include "OfficeConverter.h"
-#include "RtfWriter.h"
-#include "TextFileLoader.h"
+#include "formats/OfficeConverter.h"
+#include "formats/RtfWriter.h"
+#include "formats/TextFileLoader.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,7 @@
 // Tests of PdfReader: lines to paragraphs by geometry, and real PDFs written by QPdfWriter,
 // an encrypted one, one without text, broken ones.
-#include "PdfReader.h"
-
-#include "BookFixtures.h"
+#include "formats/PdfReader.h"
+#include "support/BookFixtures.h"
 
 #include <QElapsedTimer>
 #include <QPainter>

@@ -1,7 +1,6 @@
 // Tests of RtfReader: text and code pages, destinations, formatting, hostile input.
-#include "RtfReader.h"
-
 #include "RtfTestUtil.h"
+#include "formats/RtfReader.h"
 
 #include <QColor>
 #include <QFile>

@@ -1,8 +1,7 @@
 // Tests of RtfWriter: the bytes it writes and a write-then-read round trip.
-#include "RtfWriter.h"
-
-#include "RtfReader.h"
 #include "RtfTestUtil.h"
+#include "formats/RtfReader.h"
+#include "formats/RtfWriter.h"
 
 #include <QColor>
 #include <QTest>

@@ -1,5 +1,5 @@
 // Tests of TextDecoder: BOMs, UTF-8, the Cyrillic code page guess, NUL and invalid bytes.
-#include "TextDecoder.h"
+#include "formats/TextDecoder.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

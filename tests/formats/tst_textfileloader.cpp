@@ -1,8 +1,8 @@
 // Tests of TextFileLoader: choice of reader by extension, decoding, failures that keep the
 // document, and the LastEdit reader.
-#include "DocumentConverter.h"
-#include "TextDecoder.h"
-#include "TextFileLoader.h"
+#include "formats/DocumentConverter.h"
+#include "formats/TextDecoder.h"
+#include "formats/TextFileLoader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,6 @@
 // Tests of ZipArchive: reading entries, unsafe names, caps against zip bombs, broken archives.
-#include "ZipArchive.h"
-
-#include "BookFixtures.h"
+#include "formats/ZipArchive.h"
+#include "support/BookFixtures.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,8 +1,8 @@
 // Tests of the reading session on fake lines and a fake clock; the tests call tick() themselves.
-#include "FakeClock.h"
 #include "FakeLineSource.h"
 #include "FakeReadingOptions.h"
-#include "ReadingSession.h"
+#include "session/ReadingSession.h"
+#include "support/FakeClock.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -14,21 +14,21 @@ public:
     // Reads serve data; both directions move at most chunk bytes per call and report an
     // error once failAfter bytes have moved (never, when negative).
     ChunkedDevice(QByteArray data, qint64 chunk, qint64 failAfter = -1)
-        : m_data(std::move(data)), m_chunk(chunk), m_failAfter(failAfter)
+        : data_(std::move(data)), chunk_(chunk), failAfter_(failAfter)
     {
     }
 
     bool isSequential() const override { return true; }
-    const QByteArray& written() const { return m_written; }
+    const QByteArray& written() const { return written_; }
 
 protected:
     qint64 readData(char* to, qint64 max) override
     {
-        const qint64 n = allowed(std::min(max, qint64(m_data.size()) - m_readPos));
+        const qint64 n = allowed(std::min(max, qint64(data_.size()) - readPos_));
         if (n < 0)
             return -1;
-        std::copy_n(m_data.constData() + m_readPos, n, to);
-        m_readPos += n;
+        std::copy_n(data_.constData() + readPos_, n, to);
+        readPos_ += n;
         return n;
     }
 
@@ -37,28 +37,28 @@ protected:
         const qint64 n = allowed(size);
         if (n < 0)
             return -1;
-        m_written.append(from, n);
+        written_.append(from, n);
         return n;
     }
 
 private:
     qint64 allowed(qint64 wanted)
     {
-        if (m_failAfter >= 0 && m_moved >= m_failAfter && wanted > 0)
+        if (failAfter_ >= 0 && moved_ >= failAfter_ && wanted > 0)
             return -1;
-        qint64 n = std::min(wanted, m_chunk);
-        if (m_failAfter >= 0)
-            n = std::min(n, m_failAfter - m_moved);
-        m_moved += n;
+        qint64 n = std::min(wanted, chunk_);
+        if (failAfter_ >= 0)
+            n = std::min(n, failAfter_ - moved_);
+        moved_ += n;
         return n;
     }
 
-    QByteArray m_data;
-    QByteArray m_written;
-    qint64 m_chunk;
-    qint64 m_failAfter;
-    qint64 m_readPos = 0;
-    qint64 m_moved = 0;
+    QByteArray data_;
+    QByteArray written_;
+    qint64 chunk_;
+    qint64 failAfter_;
+    qint64 readPos_ = 0;
+    qint64 moved_ = 0;
 };
 
 } // namespace zl::test

@@ -18,20 +18,20 @@ class SmallDisk {
 public:
     SmallDisk()
     {
-        if (m_dir.isValid())
-            m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
-                                "size=64k") == 0;
+        if (dir_.isValid())
+            mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0,
+                               "size=64k") == 0;
     }
     ~SmallDisk()
     {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+        if (mounted_)
+            ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
     }
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
 
-    bool isMounted() const { return m_mounted; }
-    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    bool isMounted() const { return mounted_; }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
 
     // Fills the disk with a filler file, then frees `leaveFree` bytes of it again.
     bool fill(qint64 leaveFree)
@@ -46,8 +46,8 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
+    QTemporaryDir dir_;
+    bool mounted_ = false;
 };
 
 // While alive, no file of this process can grow beyond `bytes`: a write past the limit is cut
@@ -56,23 +56,23 @@ class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
         limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FileSizeLimit()
     {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, handler_);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit m_previous{};
-    void (*m_handler)(int) = nullptr;
+    rlimit previous_{};
+    void (*handler_)(int) = nullptr;
 };
 
 } // namespace zl::test

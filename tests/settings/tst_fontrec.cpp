@@ -1,7 +1,7 @@
 // Tests of TFontRec: field offsets, the name's tail, copying fields, toolkit colours.
 #include "RecordTestUtil.h"
-#include "TFontRec.h"
-#include "ToolkitColor.h"
+#include "settings/TFontRec.h"
+#include "settings/ToolkitColor.h"
 
 #include <QTest>
 

@@ -1,8 +1,7 @@
 // Tests of SafeSave: replacing files, keeping them whole when the write runs out of room, and
 // writing in place in a folder that allows no new file.
-#include "SafeSave.h"
-
 #include "SmallDisk.h"
+#include "settings/SafeSave.h"
 
 #include <QDir>
 #include <QFile>

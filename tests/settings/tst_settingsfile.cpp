@@ -1,10 +1,9 @@
 // Tests of the settings file: reading, falling back, writing whole records, sample files.
-#include "SettingsFile.h"
-
 #include "ChunkedDevice.h"
 #include "RecordTestUtil.h"
 #include "SmallDisk.h"
-#include "ToolkitColor.h"
+#include "settings/SettingsFile.h"
+#include "settings/ToolkitColor.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,47 +66,47 @@ private Q_SLOTS:
     void deviceFailingPartWay_data();
     void deviceFailingPartWay();
 
-    void firstStartWritesDesignedRecord();
+    void firstStartWritesDefaultRecord();
     void sessionSampleReadsAsWritten();
     void sessionSampleSurvivesRoundTrip();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_path;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString path_;
 };
 
 void SettingsFileTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_path = m_dir->filePath(zl::kSettingsFileName.toString());
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    path_ = dir_->filePath(zl::kSettingsFileName.toString());
 }
 
 void SettingsFileTest::readsWholeRecord()
 {
     const QByteArray bytes = patternBytes(kSize);
-    QVERIFY(writeAll(m_path, bytes));
-    const auto record = zl::readSettingsFile(m_path);
+    QVERIFY(writeAll(path_, bytes));
+    const auto record = zl::readSettingsFile(path_);
     QVERIFY(record);
     QCOMPARE(record->toByteArray(), bytes);
-    QCOMPARE(readAll(m_path), bytes);
+    QCOMPARE(readAll(path_), bytes);
 }
 
 void SettingsFileTest::readsFirstRecordOfLongerFile()
 {
     const QByteArray bytes = patternBytes(2000);
-    QVERIFY(writeAll(m_path, bytes));
-    const auto record = zl::readSettingsFile(m_path);
+    QVERIFY(writeAll(path_, bytes));
+    const auto record = zl::readSettingsFile(path_);
     QVERIFY(record);
     QCOMPARE(record->toByteArray(), bytes.first(kSize));
     // Reading leaves the file as it was; the next write shortens it.
-    QCOMPARE(readAll(m_path), bytes);
+    QCOMPARE(readAll(path_), bytes);
 }
 
 void SettingsFileTest::missingFileGivesNothing()
 {
-    QVERIFY(!zl::readSettingsFile(m_path));
-    QVERIFY(QDir(m_dir->path()).isEmpty());
+    QVERIFY(!zl::readSettingsFile(path_));
+    QVERIFY(QDir(dir_->path()).isEmpty());
 }
 
 void SettingsFileTest::shortFileIsDeleted_data()
@@ -121,84 +120,85 @@ void SettingsFileTest::shortFileIsDeleted_data()
 void SettingsFileTest::shortFileIsDeleted()
 {
     QFETCH(int, size);
-    QVERIFY(writeAll(m_path, patternBytes(size)));
-    QVERIFY(!zl::readSettingsFile(m_path));
-    QVERIFY(!QFileInfo::exists(m_path));
+    QVERIFY(writeAll(path_, patternBytes(size)));
+    QVERIFY(!zl::readSettingsFile(path_));
+    QVERIFY(!QFileInfo::exists(path_));
 }
 
 void SettingsFileTest::unreadableFileIsDeleted()
 {
-    QVERIFY(writeAll(m_path, patternBytes(kSize)));
-    QVERIFY(QFile::setPermissions(m_path, QFileDevice::WriteOwner));
-    if (QFile probe(m_path); probe.open(QIODevice::ReadOnly))
+    QVERIFY(writeAll(path_, patternBytes(kSize)));
+    QVERIFY(QFile::setPermissions(path_, QFileDevice::WriteOwner));
+    if (QFile probe(path_); probe.open(QIODevice::ReadOnly))
         QSKIP("this user reads files without read permission");
-    QVERIFY(!zl::readSettingsFile(m_path));
-    QVERIFY(!QFileInfo::exists(m_path));
+    QVERIFY(!zl::readSettingsFile(path_));
+    QVERIFY(!QFileInfo::exists(path_));
 }
 
 void SettingsFileTest::directoryIsLeftAlone()
 {
-    QVERIFY(QDir().mkpath(m_path));
-    QVERIFY(writeAll(m_path + QStringLiteral("/inside"), QByteArray("kept")));
+    QVERIFY(QDir().mkpath(path_));
+    QVERIFY(writeAll(path_ + QStringLiteral("/inside"), QByteArray("kept")));
 
-    QVERIFY(!zl::readSettingsFile(m_path));
-    QVERIFY(!zl::writeSettingsFile(m_path, zl::designedDefaults()));
-    QVERIFY(QFileInfo(m_path).isDir());
-    QCOMPARE(readAll(m_path + QStringLiteral("/inside")), QByteArray("kept"));
+    QVERIFY(!zl::readSettingsFile(path_));
+    QVERIFY(!zl::writeSettingsFile(path_, zl::defaultSettingsRecord()));
+    QVERIFY(QFileInfo(path_).isDir());
+    QCOMPARE(readAll(path_ + QStringLiteral("/inside")), QByteArray("kept"));
 }
 
 void SettingsFileTest::readOnlyFileIsReadButNotReplaced()
 {
     const QByteArray bytes = patternBytes(kSize);
-    QVERIFY(writeAll(m_path, bytes));
-    QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ReadOther));
+    QVERIFY(writeAll(path_, bytes));
+    QVERIFY(QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::ReadOther));
 
-    const auto record = zl::readSettingsFile(m_path);
+    const auto record = zl::readSettingsFile(path_);
     QVERIFY(record);
     QCOMPARE(record->toByteArray(), bytes);
 
-    if (QFileInfo(m_path).isWritable())
+    if (QFileInfo(path_).isWritable())
         QSKIP("this user writes files without write permission");
-    QVERIFY(!zl::writeSettingsFile(m_path, zl::designedDefaults()));
-    QCOMPARE(readAll(m_path), bytes);
+    QVERIFY(!zl::writeSettingsFile(path_, zl::defaultSettingsRecord()));
+    QCOMPARE(readAll(path_), bytes);
 }
 
 void SettingsFileTest::writesExactlyOneRecord()
 {
     const TSettingsRec record = *TSettingsRec::fromBytes(patternBytes(kSize));
-    QVERIFY(zl::writeSettingsFile(m_path, record));
-    QCOMPARE(readAll(m_path), record.toByteArray());
+    QVERIFY(zl::writeSettingsFile(path_, record));
+    QCOMPARE(readAll(path_), record.toByteArray());
     // No temporary file is left beside it.
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              QStringList{zl::kSettingsFileName.toString()});
 
     // A longer file is replaced by one record.
-    QVERIFY(writeAll(m_path, patternBytes(2000, 3)));
-    QVERIFY(zl::writeSettingsFile(m_path, record));
-    QCOMPARE(readAll(m_path), record.toByteArray());
+    QVERIFY(writeAll(path_, patternBytes(2000, 3)));
+    QVERIFY(zl::writeSettingsFile(path_, record));
+    QCOMPARE(readAll(path_), record.toByteArray());
 }
 
 void SettingsFileTest::writeIntoMissingFolderFails()
 {
-    const QString folder = m_dir->filePath(QStringLiteral("missing"));
-    QVERIFY(!zl::writeSettingsFile(folder + QStringLiteral("/ZLData"), zl::designedDefaults()));
+    const QString folder = dir_->filePath(QStringLiteral("missing"));
+    QVERIFY(
+        !zl::writeSettingsFile(folder + QStringLiteral("/ZLData"), zl::defaultSettingsRecord()));
     QVERIFY(!QFileInfo::exists(folder));
 }
 
 void SettingsFileTest::writeOutOfRoomKeepsPreviousRecord()
 {
     const TSettingsRec previous = *TSettingsRec::fromBytes(patternBytes(kSize, 5));
-    QVERIFY(zl::writeSettingsFile(m_path, previous));
+    QVERIFY(zl::writeSettingsFile(path_, previous));
     bool written = true;
     {
         // Room for part of a record only: the write is cut short when the buffer is flushed.
         const zl::test::FileSizeLimit room(kSize / 2);
-        written = zl::writeSettingsFile(m_path, zl::designedDefaults());
+        written = zl::writeSettingsFile(path_, zl::defaultSettingsRecord());
     }
     QVERIFY(!written);
-    QCOMPARE(readAll(m_path), previous.toByteArray());
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+    QCOMPARE(readAll(path_), previous.toByteArray());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              QStringList{zl::kSettingsFileName.toString()});
 }
 
@@ -242,21 +242,21 @@ void SettingsFileTest::deviceFailingPartWay()
         return;
     ChunkedDevice target(QByteArray(), 100, failAfter);
     QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    QVERIFY(!zl::writeSettingsRecord(target, zl::designedDefaults()));
+    QVERIFY(!zl::writeSettingsRecord(target, zl::defaultSettingsRecord()));
 }
 
-void SettingsFileTest::firstStartWritesDesignedRecord()
+void SettingsFileTest::firstStartWritesDefaultRecord()
 {
-    const TSettingsRec settings = zl::readSettingsFile(m_path).value_or(zl::designedDefaults());
-    QVERIFY(zl::writeSettingsFile(m_path, settings));
-    QCOMPARE(readAll(m_path), sampleBytes(QLatin1StringView("designed.zldata")));
+    const TSettingsRec settings = zl::readSettingsFile(path_).value_or(zl::defaultSettingsRecord());
+    QVERIFY(zl::writeSettingsFile(path_, settings));
+    QCOMPARE(readAll(path_), sampleBytes(QLatin1StringView("defaults.zldata")));
 }
 
 void SettingsFileTest::sessionSampleReadsAsWritten()
 {
     // A copy: a failed read deletes the file it reads.
-    QVERIFY(writeAll(m_path, sampleBytes(QLatin1StringView("session.zldata"))));
-    const auto read = zl::readSettingsFile(m_path);
+    QVERIFY(writeAll(path_, sampleBytes(QLatin1StringView("session.zldata"))));
+    const auto read = zl::readSettingsFile(path_);
     QVERIFY(read);
     const TSettingsRec& r = *read;
 
@@ -314,8 +314,8 @@ void SettingsFileTest::sessionSampleSurvivesRoundTrip()
 {
     const QByteArray bytes = sampleBytes(QLatin1StringView("session.zldata"));
     QCOMPARE(bytes.size(), kSize);
-    QVERIFY(writeAll(m_path, bytes));
-    auto record = zl::readSettingsFile(m_path);
+    QVERIFY(writeAll(path_, bytes));
+    auto record = zl::readSettingsFile(path_);
     QVERIFY(record);
 
     // Storing the fonts and numbers it already holds changes nothing: reserved bytes, the
@@ -323,14 +323,14 @@ void SettingsFileTest::sessionSampleSurvivesRoundTrip()
     record->setPanelFont(record->PanelFont());
     record->setEditFont(record->EditFont());
     record->setSavedLine(record->SavedLine());
-    QVERIFY(zl::writeSettingsFile(m_path, *record));
-    QCOMPARE(readAll(m_path), bytes);
+    QVERIFY(zl::writeSettingsFile(path_, *record));
+    QCOMPARE(readAll(path_), bytes);
 
     record->setFullScreen(false);
-    QVERIFY(zl::writeSettingsFile(m_path, *record));
+    QVERIFY(zl::writeSettingsFile(path_, *record));
     QByteArray expected = bytes;
     expected[17] = '\0';
-    QCOMPARE(readAll(m_path), expected);
+    QCOMPARE(readAll(path_), expected);
 }
 
 QTEST_GUILESS_MAIN(SettingsFileTest)

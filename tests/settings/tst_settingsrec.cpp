@@ -1,6 +1,6 @@
-// Tests of TSettingsRec: field offsets, untouched bytes, short strings, designed defaults.
+// Tests of TSettingsRec: field offsets, untouched bytes, short strings, defaults.
 #include "RecordTestUtil.h"
-#include "TSettingsRec.h"
+#include "settings/TSettingsRec.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -143,7 +143,7 @@ private Q_SLOTS:
     void shorterStringKeepsOldTail();
     void lowSigned16_data();
     void lowSigned16();
-    void designedDefaults();
+    void defaultSettingsRecord();
 };
 
 void SettingsRecTest::defaultIsZero()
@@ -427,12 +427,12 @@ void SettingsRecTest::lowSigned16()
     QCOMPARE(TSettingsRec::lowSigned16(stored), applied);
 }
 
-void SettingsRecTest::designedDefaults()
+void SettingsRecTest::defaultSettingsRecord()
 {
     // The sample is built from the byte layout alone, apart from this code.
-    QFile sample(QStringLiteral(ZL_TEST_DATA_DIR "/designed.zldata"));
+    QFile sample(QStringLiteral(ZL_TEST_DATA_DIR "/defaults.zldata"));
     QVERIFY(sample.open(QIODevice::ReadOnly));
-    QCOMPARE(zl::designedDefaults().toByteArray(), sample.readAll());
+    QCOMPARE(zl::defaultSettingsRecord().toByteArray(), sample.readAll());
 }
 
 QTEST_APPLESS_MAIN(SettingsRecTest)

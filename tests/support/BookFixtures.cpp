@@ -1,5 +1,5 @@
 // BookFixtures: libzip for the archives, QPdfWriter for the PDFs.
-#include "BookFixtures.h"
+#include "support/BookFixtures.h"
 
 #include <QFile>
 #include <QFont>

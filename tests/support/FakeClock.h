@@ -1,7 +1,7 @@
 // FakeClock: a clock the test moves by hand.
 #pragma once
 
-#include "Clock.h"
+#include "session/Clock.h"
 
 namespace zl::test {
 

@@ -2,7 +2,7 @@
 // suite.
 #pragma once
 
-#include "DocumentConverter.h"
+#include "formats/DocumentConverter.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -2,7 +2,7 @@
 // says; the test sends its completion notices.
 #pragma once
 
-#include "MusicPlayer.h"
+#include "audio/MusicPlayer.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // PulseServer: a private PulseAudio daemon with one null sink, started and ended by a test or a
 // benchmark, plus recording of what the sink plays and helpers for tone files and silence.
-#include "PulseServer.h"
+#include "support/PulseServer.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,5 +1,5 @@
 // ScriptedDialogs: dialogs answered from queues the test fills; unexpected dialogs fail the test.
-#include "ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QTest>
 

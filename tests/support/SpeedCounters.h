@@ -1,12 +1,12 @@
 // SpeedCounters: fills the main window's speed counters and checks whether a reset cleared them.
 #pragma once
 
-#include "ReadingEngine.h"
-#include "ReadingSession.h"
-#include "TForm1.h"
-#include "TForm2.h"
-#include "TPanel.h"
-#include "TTimer.h"
+#include "engine/ReadingEngine.h"
+#include "session/ReadingSession.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
+#include "ui/TPanel.h"
+#include "ui/TTimer.h"
 
 namespace zl::test {
 

@@ -1,7 +1,7 @@
 // TestWindows: both windows built with fakes, in a fresh working folder, as the program entry does.
-#include "TestWindows.h"
+#include "support/TestWindows.h"
 
-#include "Fonts.h"
+#include "ui/Fonts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
 // TestWindows: both windows built with fakes, in a fresh working folder, as the program entry does.
 #pragma once
 
-#include "FakeClock.h"
-#include "FakeConverter.h"
-#include "FakeMusicPlayer.h"
-#include "KeyDispatcher.h"
-#include "ReadingSession.h"
-#include "ScriptedDialogs.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include "session/ReadingSession.h"
+#include "support/FakeClock.h"
+#include "support/FakeConverter.h"
+#include "support/FakeMusicPlayer.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/KeyDispatcher.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
 
 #include <QTemporaryDir>
 

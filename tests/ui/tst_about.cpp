@@ -1,13 +1,13 @@
 // Tests of the about box and the help window: pausing and resuming a run, the links, the help
 // document and its popup menu, and the activation rule while either window is open.
-#include "ReadingEngine.h"
-#include "RtfReader.h"
-#include "SpeedCounters.h"
-#include "TForm3.h"
-#include "TForm4.h"
-#include "TPanel.h"
-#include "TTimer.h"
-#include "TestWindows.h"
+#include "engine/ReadingEngine.h"
+#include "formats/RtfReader.h"
+#include "support/SpeedCounters.h"
+#include "support/TestWindows.h"
+#include "ui/TForm3.h"
+#include "ui/TForm4.h"
+#include "ui/TPanel.h"
+#include "ui/TTimer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,7 +111,7 @@ class TestAbout : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void windowsAsDesigned();
+    void windowsAtDefaults();
     void aboutBoxPausesTheRun_data();
     void aboutBoxPausesTheRun();
     void linksOpenTheirAddresses_data();
@@ -126,7 +126,7 @@ private Q_SLOTS:
     void shippedHelpDocumentReads();
 };
 
-void TestAbout::windowsAsDesigned()
+void TestAbout::windowsAtDefaults()
 {
     TestWindows w;
     TForm1& f = w.form1();

@@ -1,9 +1,9 @@
 // Tests of what assistive tools see of the main window: names that stay while captions change,
 // and the spinners' values.
-#include "TPanel.h"
-#include "TTimer.h"
-#include "TUpDown.h"
-#include "TestWindows.h"
+#include "support/TestWindows.h"
+#include "ui/TPanel.h"
+#include "ui/TTimer.h"
+#include "ui/TUpDown.h"
 
 #include <QAccessible>
 #include <QLineEdit>

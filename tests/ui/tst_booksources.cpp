@@ -1,11 +1,11 @@
 // Tests of books in the main window: the open dialog's filter, books loaded as paragraphs,
 // files dropped on the window and the program's file argument.
-#include "BookFixtures.h"
-#include "FileDrop.h"
-#include "LoadWait.h"
-#include "ReadingEngine.h"
-#include "TForm1.h"
-#include "TestWindows.h"
+#include "engine/ReadingEngine.h"
+#include "support/BookFixtures.h"
+#include "support/LoadWait.h"
+#include "support/TestWindows.h"
+#include "ui/FileDrop.h"
+#include "ui/TForm1.h"
 
 #include <QAction>
 #include <QApplication>

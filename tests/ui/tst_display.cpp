@@ -1,15 +1,15 @@
 // Tests of the display lines on the real windows: layout, line clamp, fit measurement and its
 // timers, the reading font and background dialogs.
-#include "FontRecords.h"
-#include "Fonts.h"
-#include "ReadingEngine.h"
-#include "ReadingPanel.h"
-#include "ReadingSession.h"
-#include "SettingsFile.h"
-#include "TPanel.h"
-#include "TTimer.h"
-#include "TUpDown.h"
-#include "TestWindows.h"
+#include "engine/ReadingEngine.h"
+#include "session/ReadingSession.h"
+#include "settings/SettingsFile.h"
+#include "support/TestWindows.h"
+#include "ui/FontRecords.h"
+#include "ui/Fonts.h"
+#include "ui/ReadingPanel.h"
+#include "ui/TPanel.h"
+#include "ui/TTimer.h"
+#include "ui/TUpDown.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -296,7 +296,7 @@ void TestDisplay::fullScreenResizeTakesReadingFont()
     TForm2& g = w.form2();
     g.resize(1024, 768);
     g.FormResize();
-    // The designed reading font, yellow on black: the lines must not vanish into the panel.
+    // The default reading font, yellow on black: the lines must not vanish into the panel.
     QCOMPARE(g.MainPanel->font(), f.MainPanel->font());
     for (int i = 1; i <= 10; ++i) {
         QCOMPARE(g.FullLines[i]->font(), f.MainPanel->font());
@@ -526,7 +526,7 @@ void TestDisplay::topBarKeepsTheFormFont()
     QFETCH(bool, stored);
 
     QTemporaryDir dir;
-    TSettingsRec rec = designedDefaults();
+    TSettingsRec rec = defaultSettingsRecord();
     TFontRec panelFont = rec.PanelFont();
     panelFont.setStyle(style);
     rec.setPanelFont(panelFont);

@@ -1,11 +1,11 @@
 // Tests of the editor panel on the real window: showing and hiding it, placing the caret at the
 // reading position, taking the position from the caret, the start-up reopening, the clipboard
 // commands and their enabling, and the editor's font and background.
-#include "ReadingEngine.h"
-#include "TPanel.h"
-#include "TTimer.h"
-#include "TUpDown.h"
-#include "TestWindows.h"
+#include "engine/ReadingEngine.h"
+#include "support/TestWindows.h"
+#include "ui/TPanel.h"
+#include "ui/TTimer.h"
+#include "ui/TUpDown.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -1,12 +1,12 @@
 // Tests of the window's folders when they are given: the state files in one, the help document
 // in another, nothing in the folder the program starts in.
-#include "FakeClock.h"
-#include "FakeConverter.h"
-#include "FakeMusicPlayer.h"
-#include "Fonts.h"
-#include "ScriptedDialogs.h"
-#include "TForm1.h"
-#include "TForm4.h"
+#include "support/FakeClock.h"
+#include "support/FakeConverter.h"
+#include "support/FakeMusicPlayer.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/Fonts.h"
+#include "ui/TForm1.h"
+#include "ui/TForm4.h"
 
 #include <QAction>
 #include <QApplication>

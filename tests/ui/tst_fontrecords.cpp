@@ -1,6 +1,6 @@
 // Tests of the conversion between the settings file's font records and the windows' fonts.
-#include "FontRecords.h"
-#include "Fonts.h"
+#include "ui/FontRecords.h"
+#include "ui/Fonts.h"
 
 #include <QTest>
 
@@ -43,7 +43,7 @@ void TestFontRecords::storedSizeGivesPixels_data()
     QTest::addColumn<qint32>("height");
     QTest::addColumn<int>("pixels");
 
-    QTest::newRow("designed") << 48 << -64 << 64;
+    QTest::newRow("defaults") << 48 << -64 << 64;
     QTest::newRow("no size: the height") << 0 << -20 << 20;
     QTest::newRow("no size, positive height") << 0 << 30 << 30;
     QTest::newRow("nothing") << 0 << 0 << 1;
@@ -60,7 +60,8 @@ void TestFontRecords::storedSizeGivesPixels()
     QFETCH(qint32, height);
     QFETCH(int, pixels);
 
-    const FontChoice choice = fontChoice(record(QStringLiteral("DejaVu Serif"), size, height, 0, 0));
+    const FontChoice choice =
+        fontChoice(record(QStringLiteral("DejaVu Serif"), size, height, 0, 0));
     QCOMPARE(choice.font.pixelSize(), pixels);
 }
 
@@ -69,7 +70,7 @@ void TestFontRecords::recordSurvivesTheRoundTrip_data()
     QTest::addColumn<TFontRec>("stored");
 
     const QString bookman = QStringLiteral("Bookman Old Style");
-    QTest::newRow("designed panel font") << record(bookman, 48, -64, 0, 0);
+    QTest::newRow("default panel font") << record(bookman, 48, -64, 0, 0);
     QTest::newRow("variable pitch") << record(bookman, 48, -64, TFontRec::VariablePitch, 0);
     QTest::newRow("fixed pitch") << record(QStringLiteral("Courier New"), 12, -16,
                                            TFontRec::FixedPitch, 0);

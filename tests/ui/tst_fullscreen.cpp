@@ -1,15 +1,15 @@
 // Tests of the full-screen window and the switch between the two windows: lines carried both
 // ways, the line clamp on the screen, reading, keys and clicks there, closing, the speed counters,
 // the fit measurement and the session that opens in full screen.
-#include "ReadingEngine.h"
-#include "ReadingPanel.h"
-#include "ReadingSession.h"
-#include "ReadingSources.h"
-#include "SettingsFile.h"
-#include "TPanel.h"
-#include "TTimer.h"
-#include "TUpDown.h"
-#include "TestWindows.h"
+#include "engine/ReadingEngine.h"
+#include "session/ReadingSession.h"
+#include "settings/SettingsFile.h"
+#include "support/TestWindows.h"
+#include "ui/ReadingPanel.h"
+#include "ui/ReadingSources.h"
+#include "ui/TPanel.h"
+#include "ui/TTimer.h"
+#include "ui/TUpDown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -254,10 +254,10 @@ void TestFullScreen::switchCarriesTheLinesBothWays()
 void TestFullScreen::lineCountClampedToTheScreen_data()
 {
     QTest::addColumn<int>("spinner");
-    QTest::addColumn<int>("fontPixels"); // 0: the designed reading font
+    QTest::addColumn<int>("fontPixels"); // 0: the default reading font
 
-    QTest::newRow("nine wanted, designed font") << 9 << 0;
-    QTest::newRow("two wanted, designed font") << 2 << 0;
+    QTest::newRow("nine wanted, default font") << 9 << 0;
+    QTest::newRow("two wanted, default font") << 2 << 0;
     QTest::newRow("nine wanted, font for two lines") << 9 << 220;
     QTest::newRow("one wanted, small font") << 1 << 12;
     QTest::newRow("nine wanted, small font") << 9 << 12;
@@ -574,7 +574,7 @@ void TestFullScreen::sessionOpensInFullScreen()
     QFETCH(bool, reading);
 
     QTemporaryDir dir;
-    TSettingsRec rec = designedDefaults();
+    TSettingsRec rec = defaultSettingsRecord();
     rec.setFullScreen(true);
     rec.setRemAll(remember);
     rec.setReading(reading);

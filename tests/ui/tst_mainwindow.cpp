@@ -1,7 +1,7 @@
-// Tests of the main window as designed: controls, menus, spinners, menu-opening handlers, keys.
-#include "TPanel.h"
-#include "TUpDown.h"
-#include "TestWindows.h"
+// Tests of the main window at its defaults: controls, menus, spinners, menu-opening handlers, keys.
+#include "support/TestWindows.h"
+#include "ui/TPanel.h"
+#include "ui/TUpDown.h"
 
 #include <QAction>
 #include <QFontInfo>
@@ -48,11 +48,11 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void windowAsDesigned();
-    void controlsAsDesigned_data();
-    void controlsAsDesigned();
+    void windowAtDefaults();
+    void controlsAtDefaults_data();
+    void controlsAtDefaults();
     void menuBarOrderAndSubmenus();
-    void designedChecksHiddenAndShortcuts();
+    void defaultChecksHiddenAndShortcuts();
     void popupMenusInOrder();
     void spinnersStepWrapAndClamp();
     void popupMenu1FollowsEditorAndWindow();
@@ -63,7 +63,7 @@ private Q_SLOTS:
     void pressedKeysTriggerTheItem();
 };
 
-void TestMainWindow::windowAsDesigned()
+void TestMainWindow::windowAtDefaults()
 {
     TestWindows w;
     TForm1& f = w.form1();
@@ -77,7 +77,7 @@ void TestMainWindow::windowAsDesigned()
     QCOMPARE(f.MainPanel->palette().color(QPalette::WindowText), QColor(Qt::yellow));
     QCOMPARE(f.MainPanel->font().pixelSize(), 64);
     QCOMPARE(f.MainPanel->font().family(), QStringLiteral("Bookman Old Style"));
-    // A serif Bookman face stands in for the designed one.
+    // A serif Bookman face stands in for the default one.
     QVERIFY2(QFontInfo(f.MainPanel->font()).family().contains(QStringLiteral("Bookman")),
              qPrintable(QFontInfo(f.MainPanel->font()).family()));
     QCOMPARE(f.font().pixelSize(), 11);
@@ -90,7 +90,7 @@ void TestMainWindow::windowAsDesigned()
     QVERIFY(w.form2().isHidden());
 }
 
-void TestMainWindow::controlsAsDesigned_data()
+void TestMainWindow::controlsAtDefaults_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
@@ -125,7 +125,7 @@ void TestMainWindow::controlsAsDesigned_data()
         "Переключить на скорость в словах в минуту", true);
 }
 
-void TestMainWindow::controlsAsDesigned()
+void TestMainWindow::controlsAtDefaults()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
@@ -181,7 +181,7 @@ void TestMainWindow::menuBarOrderAndSubmenus()
     QCOMPARE(f.N7->isSeparator(), true);
 }
 
-void TestMainWindow::designedChecksHiddenAndShortcuts()
+void TestMainWindow::defaultChecksHiddenAndShortcuts()
 {
     TestWindows w;
     TForm1& f = w.form1();

@@ -1,8 +1,8 @@
 // Tests of the background music commands: choosing, starting and stopping a file, the menu
 // states, the endless loop, the shut-down and the start-up restore, on a scripted player.
-#include "SettingsFile.h"
-#include "TTimer.h"
-#include "TestWindows.h"
+#include "settings/SettingsFile.h"
+#include "support/TestWindows.h"
+#include "ui/TTimer.h"
 
 #include <QAction>
 #include <QDir>

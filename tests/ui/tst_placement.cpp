@@ -1,8 +1,8 @@
 // Tests of the main window's place and size: stored bounds fitted to the screen, the outer size
 // with the frame, and the maximized state of a window hidden behind the full-screen one.
-#include "SettingsFile.h"
-#include "TestWindows.h"
-#include "WindowPlacement.h"
+#include "settings/SettingsFile.h"
+#include "support/TestWindows.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,7 +24,7 @@ QRect workArea()
 
 TSettingsRec recordWithBounds(qint32 left, qint32 top, qint32 width, qint32 height)
 {
-    TSettingsRec rec = designedDefaults();
+    TSettingsRec rec = defaultSettingsRecord();
     rec.setWinLeft(left);
     rec.setWinTop(top);
     rec.setWinWidth(width);
@@ -44,7 +44,7 @@ private Q_SLOTS:
     void boundsStayOnTheScreenThatHoldsThem();
     void clientSizeLeavesRoomForTheFrame_data();
     void clientSizeLeavesRoomForTheFrame();
-    void designedSizeIncludesTheFrame();
+    void defaultSizeIncludesTheFrame();
     void exitStoresTheOuterBounds();
     void maximizedSurvivesTheHiddenWindow_data();
     void maximizedSurvivesTheHiddenWindow();
@@ -57,15 +57,15 @@ void TestPlacement::storedBoundsFitTheScreen_data()
 
     const QRect area = workArea();
     const QSize minimum(487, 260);
-    QTest::newRow("designed") << designedDefaults() << QRect(19, 22, 610, 386);
+    QTest::newRow("defaults") << defaultSettingsRecord() << QRect(19, 22, 610, 386);
     QTest::newRow("huge size") << recordWithBounds(19, 22, INT_MAX, INT_MAX) << area;
     QTest::newRow("huge size and place")
         << recordWithBounds(INT_MAX, INT_MAX, INT_MAX, INT_MAX) << area;
-    // The centre lies off every screen: the designed place, at the smallest size.
-    QTest::newRow("negative size") << recordWithBounds(19, 22, -500, -300)
-                                   << QRect(QPoint(19, 22), minimum);
-    QTest::newRow("INT_MIN everywhere") << recordWithBounds(INT_MIN, INT_MIN, INT_MIN, INT_MIN)
-                                        << QRect(QPoint(19, 22), minimum);
+    // The centre lies off every screen: the default place, at the smallest size.
+    QTest::newRow("negative size")
+        << recordWithBounds(19, 22, -500, -300) << QRect(QPoint(19, 22), minimum);
+    QTest::newRow("INT_MIN everywhere")
+        << recordWithBounds(INT_MIN, INT_MIN, INT_MIN, INT_MIN) << QRect(QPoint(19, 22), minimum);
     QTest::newRow("tiny size") << recordWithBounds(40, 50, 10, 10)
                                << QRect(QPoint(40, 50), minimum);
     QTest::newRow("partly off the right and bottom edges")
@@ -74,8 +74,8 @@ void TestPlacement::storedBoundsFitTheScreen_data()
     QTest::newRow("partly off the left and top edges")
         << recordWithBounds(area.left() - 200, area.top() - 100, 610, 386)
         << QRect(area.left(), area.top(), 610, 386);
-    QTest::newRow("off the screen") << recordWithBounds(-5000, 7000, 610, 386)
-                                    << QRect(19, 22, 610, 386);
+    QTest::newRow("off the screen")
+        << recordWithBounds(-5000, 7000, 610, 386) << QRect(19, 22, 610, 386);
 }
 
 // Whatever "ZLData" holds, the window starts on the screen at a size the screen can show.
@@ -101,17 +101,13 @@ void TestPlacement::boundsStayOnTheScreenThatHoldsThem_data()
 
     // Two screens side by side, the second one smaller and lower.
     QTest::newRow("on the second screen")
-        << qint64(2000) << qint64(300) << qint64(610) << qint64(386)
-        << QRect(2000, 300, 610, 386);
-    QTest::newRow("too large for the second screen")
-        << qint64(1920) << qint64(200) << qint64(1300) << qint64(900)
-        << QRect(1920, 200, 1280, 800);
+        << qint64(2000) << qint64(300) << qint64(610) << qint64(386) << QRect(2000, 300, 610, 386);
+    QTest::newRow("too large for the second screen") << qint64(1920) << qint64(200) << qint64(1300)
+                                                     << qint64(900) << QRect(1920, 200, 1280, 800);
     QTest::newRow("across both, centre on the first")
-        << qint64(1500) << qint64(100) << qint64(610) << qint64(386)
-        << QRect(1310, 100, 610, 386);
+        << qint64(1500) << qint64(100) << qint64(610) << qint64(386) << QRect(1310, 100, 610, 386);
     QTest::newRow("in the gap below the second screen")
-        << qint64(2000) << qint64(50) << qint64(610) << qint64(100)
-        << QRect(19, 22, 610, 260);
+        << qint64(2000) << qint64(50) << qint64(610) << qint64(100) << QRect(19, 22, 610, 260);
 }
 
 void TestPlacement::boundsStayOnTheScreenThatHoldsThem()
@@ -148,9 +144,9 @@ void TestPlacement::clientSizeLeavesRoomForTheFrame()
     QCOMPARE(clientSizeFor(outer, frame), client);
 }
 
-// The designed size is the outer one; the client area is what the frame leaves. The offscreen
+// The default size is the outer one; the client area is what the frame leaves. The offscreen
 // platform frames its windows with a thin border.
-void TestPlacement::designedSizeIncludesTheFrame()
+void TestPlacement::defaultSizeIncludesTheFrame()
 {
     TestWindows w;
     TForm1& f = w.form1();

@@ -1,9 +1,9 @@
 // Tests of the real dialogs: the font dialog confirmed as offered or with another face, the
 // yes/no question, and the titles the windows show.
-#include "ApplicationSetup.h"
-#include "QtDialogs.h"
-#include "TFontRec.h"
-#include "TestWindows.h"
+#include "settings/TFontRec.h"
+#include "support/TestWindows.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/QtDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -76,11 +76,11 @@ void TestQtDialogs::fontConfirmedAsOfferedStaysTheSame_data()
     QTest::addColumn<QFont>("font");
     QTest::addColumn<quint8>("pitch");
 
-    // The designed face resolves to a family with several foundries and four styles, none of
+    // The default face resolves to a family with several foundries and four styles, none of
     // them "Regular".
-    QTest::newRow("designed reading font")
+    QTest::newRow("default reading font")
         << pixelFont(QStringLiteral("Bookman Old Style"), 64) << quint8(TFontRec::DefaultPitch);
-    QTest::newRow("designed editor font, variable pitch")
+    QTest::newRow("default editor font, variable pitch")
         << pixelFont(QStringLiteral("MS Sans Serif"), 16) << quint8(TFontRec::VariablePitch);
     QTest::newRow("bold italic") << pixelFont(QStringLiteral("DejaVu Serif"), 30, true, true)
                                  << quint8(TFontRec::DefaultPitch);
@@ -140,8 +140,7 @@ void TestQtDialogs::fontChosenIsStoredWithoutFoundry()
                   clickButton(dialog, QDialogButtonBox::Ok);
               });
     QVERIFY(chosen);
-    QVERIFY2(!chosen->font.family().contains(QLatin1Char('[')),
-             qPrintable(chosen->font.family()));
+    QVERIFY2(!chosen->font.family().contains(QLatin1Char('[')), qPrintable(chosen->font.family()));
     QVERIFY(withFoundry.startsWith(chosen->font.family()));
     QCOMPARE(chosen->pitch, quint8(TFontRec::VariablePitch));
 }
@@ -184,7 +183,7 @@ void TestQtDialogs::questionAnswersYesOrNo()
 }
 
 // Qt appends an application display name to every window title: none is set, so each window
-// shows its title as designed.
+// shows its title as it should.
 void TestQtDialogs::titlesAreExact()
 {
     setUpApplication();

@@ -1,12 +1,12 @@
 // Tests of the reading cycle, the reading controls and the statistics of the main window, driven
 // tick by tick on a fake clock.
-#include "ReadingEngine.h"
-#include "ReadingSession.h"
-#include "SpeedCounters.h"
-#include "TPanel.h"
-#include "TTimer.h"
-#include "TUpDown.h"
-#include "TestWindows.h"
+#include "engine/ReadingEngine.h"
+#include "session/ReadingSession.h"
+#include "support/SpeedCounters.h"
+#include "support/TestWindows.h"
+#include "ui/TPanel.h"
+#include "ui/TTimer.h"
+#include "ui/TUpDown.h"
 
 #include <QAction>
 #include <QFile>
@@ -246,7 +246,7 @@ void TestReading::startWithBlankEditorAsksForAFile()
     QCOMPARE(f.running(), runs);
     QCOMPARE(f.BtStart->isVisible(), !runs);
     QCOMPARE(f.t1->isActive(), runs);
-    QVERIFY(f.T2->isActive()); // on in both cases: designed on, or switched on by the run
+    QVERIFY(f.T2->isActive()); // on in both cases: on by default, or switched on by the run
     QCOMPARE(f.timer1->Tag, runs ? 1 : 0);
     QVERIFY(w.dialogs.messages.isEmpty());
     if (runs) {
@@ -356,7 +356,7 @@ void TestReading::ticksFillTheVisibleWindow()
 
 void TestReading::chunksStayForTheirPauseTicks_data()
 {
-    QTest::addColumn<QString>("mode"); // pause mode chosen, or empty for the designed smart pause
+    QTest::addColumn<QString>("mode"); // pause mode chosen, or empty for the default smart pause
     QTest::addColumn<bool>("reactOnSigns");
     QTest::addColumn<QString>("head"); // the text up to the chunk watched
     QTest::addColumn<QString>("chunk");
@@ -1108,7 +1108,7 @@ void TestReading::viewChoicesShowThePanels_data()
             out << QString::fromLatin1(item);
         return out;
     };
-    QTest::newRow("designed") << QStringList() << L({"PnReading", "PnSigns"});
+    QTest::newRow("defaults") << QStringList() << L({"PnReading", "PnSigns"});
     QTest::newRow("words from the menu")
         << L({"MnShowSpeedInWords"}) << L({"PnReading", "PnWords"});
     QTest::newRow("double click on the characters figure")

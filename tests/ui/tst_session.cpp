@@ -1,11 +1,11 @@
 // Tests of what survives a restart: the settings record, the editor text and the session flags.
-#include "ReadingEngine.h"
-#include "ReadingSources.h"
-#include "SettingsFile.h"
-#include "TPanel.h"
-#include "TTimer.h"
-#include "TUpDown.h"
-#include "TestWindows.h"
+#include "engine/ReadingEngine.h"
+#include "settings/SettingsFile.h"
+#include "support/TestWindows.h"
+#include "ui/ReadingSources.h"
+#include "ui/TPanel.h"
+#include "ui/TTimer.h"
+#include "ui/TUpDown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,11 +44,11 @@ class TestSession : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void designedWindowCapturesTheDesignedRecord();
+    void defaultWindowCapturesTheDefaultRecord();
     void firstExitWritesBothFiles();
     void settingsSurviveARestart();
-    void shortSettingsFileFallsBackToDesignedValues_data();
-    void shortSettingsFileFallsBackToDesignedValues();
+    void shortSettingsFileFallsBackToDefaults_data();
+    void shortSettingsFileFallsBackToDefaults();
     void sessionRestoredOnlyWhenRemembered_data();
     void sessionRestoredOnlyWhenRemembered();
     void richEditorTextSurvivesARestart();
@@ -62,11 +62,11 @@ private Q_SLOTS:
     void everyOptionRoundTripsAndMirrors();
 };
 
-void TestSession::designedWindowCapturesTheDesignedRecord()
+void TestSession::defaultWindowCapturesTheDefaultRecord()
 {
     TestWindows w;
-    // Every field the window fills, and the zeros it leaves, as designed.
-    QCOMPARE(w.form1().DefaultSettings.toByteArray(), designedDefaults().toByteArray());
+    // Every field the window fills, and the zeros it leaves, at their defaults.
+    QCOMPARE(w.form1().DefaultSettings.toByteArray(), defaultSettingsRecord().toByteArray());
 }
 
 void TestSession::firstExitWritesBothFiles()
@@ -136,14 +136,14 @@ void TestSession::settingsSurviveARestart()
     QCOMPARE(f.size(), QSize(700, 450));
 }
 
-void TestSession::shortSettingsFileFallsBackToDesignedValues_data()
+void TestSession::shortSettingsFileFallsBackToDefaults_data()
 {
     QTest::addColumn<int>("size");
     QTest::newRow("empty") << 0;
     QTest::newRow("one byte short") << TSettingsRec::kSize - 1;
 }
 
-void TestSession::shortSettingsFileFallsBackToDesignedValues()
+void TestSession::shortSettingsFileFallsBackToDefaults()
 {
     QFETCH(int, size);
     QTemporaryDir dir;
@@ -236,7 +236,7 @@ void TestSession::fontPitchSurvivesARun()
     QFETCH(bool, confirmFonts);
 
     QTemporaryDir dir;
-    TSettingsRec rec = designedDefaults();
+    TSettingsRec rec = defaultSettingsRecord();
     TFontRec panel = rec.PanelFont();
     panel.setPitch(pitch);
     rec.setPanelFont(panel);
@@ -314,7 +314,7 @@ void TestSession::everyWayOutRecordsTheSame()
 void TestSession::positionBeyondAnEmptyEditorStartsAtZero()
 {
     QTemporaryDir dir;
-    TSettingsRec rec = designedDefaults();
+    TSettingsRec rec = defaultSettingsRecord();
     rec.setSavedLine(40);
     QVERIFY(writeSettingsFile(dir.filePath(QStringLiteral("ZLData")), rec));
     TestWindows w(dir.path());

@@ -1,17 +1,17 @@
 // Tests of a start that shows the window before the saved editor text is read: the text comes
 // after the first paint, and anything that needs it earlier reads it first.
-#include "FakeClock.h"
-#include "FakeConverter.h"
-#include "FakeMusicPlayer.h"
-#include "Fonts.h"
-#include "KeyDispatcher.h"
-#include "RtfWriter.h"
-#include "ScriptedDialogs.h"
-#include "SettingsFile.h"
-#include "TForm1.h"
-#include "TForm2.h"
-#include "TPanel.h"
-#include "TUpDown.h"
+#include "formats/RtfWriter.h"
+#include "settings/SettingsFile.h"
+#include "support/FakeClock.h"
+#include "support/FakeConverter.h"
+#include "support/FakeMusicPlayer.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/Fonts.h"
+#include "ui/KeyDispatcher.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
+#include "ui/TPanel.h"
+#include "ui/TUpDown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,7 +55,7 @@ void leaveSavedState(const QString& dir, const std::function<void(TSettingsRec&)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(RtfWriter::write(doc));
     file.close();
-    TSettingsRec rec = designedDefaults();
+    TSettingsRec rec = defaultSettingsRecord();
     rec.setSavedLine(kSavedLine);
     if (session)
         session(rec);

@@ -1,10 +1,10 @@
 // Tests of the text sources on the real window: loading files and the clipboard, clearing and
 // saving the editor, the tab rule, the text folder and the File menus' enabling.
-#include "LoadWait.h"
-#include "ReadingEngine.h"
-#include "TTimer.h"
-#include "TUpDown.h"
-#include "TestWindows.h"
+#include "engine/ReadingEngine.h"
+#include "support/LoadWait.h"
+#include "support/TestWindows.h"
+#include "ui/TTimer.h"
+#include "ui/TUpDown.h"
 
 #include <QAction>
 #include <QApplication>

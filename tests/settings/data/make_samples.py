@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the two sample record files of the settings tests from the byte layout alone.
 
-designed.zldata: the designed values, every other byte zero.
+defaults.zldata: the default values, every other byte zero.
 session.zldata: a record as a later run leaves it: changed options, a face name stored over a
 longer one, UTF-8 and Windows-1251 paths, a system colour, non-zero reserved bytes.
 """
@@ -32,7 +32,7 @@ def put_font(buf, offset, charset, color, height, name, pitch, size, style):
     buf[offset + 276] = style
 
 
-def designed():
+def defaults():
     buf = bytearray(SIZE)
     put_int32(buf, 0, 22)
     put_int32(buf, 4, 19)
@@ -55,7 +55,7 @@ def designed():
 
 
 def session():
-    buf = designed()
+    buf = defaults()
     # Reserved bytes as another build might have left them.
     buf[21:24] = b'\x15\x16\x17'
     buf[33:36] = b'\x21\x22\x23'
@@ -91,6 +91,6 @@ def session():
 
 if __name__ == '__main__':
     here = Path(__file__).resolve().parent
-    for name, data in (('designed.zldata', designed()), ('session.zldata', session())):
+    for name, data in (('defaults.zldata', defaults()), ('session.zldata', session())):
         assert len(data) == SIZE
         (here / name).write_bytes(bytes(data))
