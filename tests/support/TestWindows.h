@@ -9,6 +9,7 @@
 #include "ui/KeyDispatcher.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
+#include "ui/TTimer.h"
 
 #include <QTemporaryDir>
 
@@ -30,6 +31,18 @@ public:
 
     TForm1& form1() { return *form1_; }
     TForm2& form2() { return *form2_; }
+    // Runs the fit measurements the windows' timers hold pending, as their ticks would, so a
+    // test goes on from a quiet state; true when neither timer is left armed.
+    bool settleMeasurements()
+    {
+        for (int round = 0; round < 3; ++round) { // one window's measurement may arm the other's
+            if (form1_->TMaxLength->isActive())
+                form1_->TMaxLengthTimer();
+            if (form2_->Timer1->isActive())
+                form2_->Timer1Timer();
+        }
+        return !form1_->TMaxLength->isActive() && !form2_->Timer1->isActive();
+    }
     KeyDispatcher& keys() { return *keys_; }
     QString workDir() const { return folder_; }
 

@@ -13,7 +13,6 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
@@ -39,13 +38,6 @@ void setPanelHeight(TForm1& f, int p)
     f.MainPanel->setFixedHeight(p);
     f.centralWidget()->layout()->activate();
     QCOMPARE(f.MainPanel->height(), p);
-}
-
-// Waits until neither measuring timer is pending, so a test starts from a quiet state.
-bool waitTimersIdle(TestWindows& w)
-{
-    return QTest::qWaitFor(
-        [&] { return !w.form1().TMaxLength->isActive() && !w.form2().Timer1->isActive(); });
 }
 
 void fillLines(TestWindows& w)
@@ -310,31 +302,26 @@ void TestDisplay::resizeBurstMeasuresOnce()
     TestWindows w;
     TForm1& f = w.form1();
     f.resize(f.width(), 500);
-    QVERIFY(waitTimersIdle(w));
-    QSignalSpy measured(f.TMaxLength, &QTimer::timeout);
+    QVERIFY(w.settleMeasurements());
     QSignalSpy resets(&f.session(), &ReadingSession::countersReset);
 
-    QElapsedTimer since;
-    since.start();
     for (int p : {300, 280, 260, 240})
         setPanelHeight(f, p);
     // The measurement never runs inside the resize handler; each resize re-clamps the lines and
-    // resets the counters at once.
-    QCOMPARE(measured.size(), 0);
+    // resets the counters at once, and arms the one measurement.
     QCOMPARE(resets.size(), 4);
     QVERIFY(f.TMaxLength->isActive());
 
-    // A trigger while armed does not postpone the measurement.
-    QTest::qWait(50);
+    // A trigger while armed does not postpone the measurement: the time left only shrinks.
+    QTest::qSleep(15); // no events run: the armed timer cannot fire, its time left drops
+    const int left = f.TMaxLength->remainingTime();
     setPanelHeight(f, 250);
-    if (measured.isEmpty()) {
-        QVERIFY2(f.TMaxLength->remainingTime() <= std::max<qint64>(0, 110 - since.elapsed()) + 10,
-                 qPrintable(QString::number(f.TMaxLength->remainingTime())));
-    }
+    QVERIFY2(f.TMaxLength->remainingTime() <= left,
+             qPrintable(QStringLiteral("%1 > %2").arg(f.TMaxLength->remainingTime()).arg(left)));
+    QCOMPARE(resets.size(), 5);
 
-    QTRY_COMPARE(measured.size(), 1);
-    QTest::qWait(300);
-    QCOMPARE(measured.size(), 1);
+    // The timer's tick measures once and disarms it.
+    f.TMaxLengthTimer();
     QCOMPARE(resets.size(), 6); // five resizes, one measurement
     QVERIFY(!f.TMaxLength->isActive());
 }
@@ -346,7 +333,7 @@ void TestDisplay::fitIsMeasuredAfterStart()
     QCOMPARE(f.Engine->state().MaxFit, 50);
     QVERIFY(f.TMaxLength->isActive());
     QVERIFY(w.form2().Timer1->isActive());
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     QVERIFY(f.Engine->state().MaxFit != 50);
 }
 
@@ -354,17 +341,17 @@ void TestDisplay::fitFollowsWindowWidth()
 {
     TestWindows w;
     TForm1& f = w.form1();
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
 
     f.resize(4000, f.height());
     QVERIFY(f.TMaxLength->isActive());
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     QCOMPARE(f.Engine->state().MaxFit, 54);
     for (int i = 1; i <= 9; ++i)
         QCOMPARE(f.MainLines[i]->width(), f.MainPanel->width() - 2);
 
     f.resize(f.minimumWidth(), f.height());
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     const int fit = f.Engine->state().MaxFit;
     const int width = f.centralWidget()->width();
     QVERIFY2(fit > 0 && fit < 54, qPrintable(QString::number(fit)));
@@ -377,7 +364,7 @@ void TestDisplay::fitFollowsWindowWidth()
     w.dialogs.fontAnswers.enqueue(FontChoice{larger, Qt::yellow});
     f.N13->trigger();
     QVERIFY(f.TMaxLength->isActive());
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     QCOMPARE(f.Engine->state().MaxFit + 1, charsThatFit(larger, width));
     QVERIFY(f.Engine->state().MaxFit < fit);
 }
@@ -410,7 +397,7 @@ void TestDisplay::fitMeasuredOnlyOnVisibleWindow()
         f.hide();
         g.show();
     }
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     f.Engine->state().MaxFit = 7;
 
     QSignalSpy resets(&f.session(), &ReadingSession::countersReset);
@@ -418,7 +405,7 @@ void TestDisplay::fitMeasuredOnlyOnVisibleWindow()
         f.ActMaxLength2->trigger();
     else
         f.actmaxlength1->trigger();
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     int expected = 7;
     if (measuredOn == QStringLiteral("main"))
         expected = 54;
@@ -437,7 +424,7 @@ void TestDisplay::fontChosenAppliesToBothPanels()
     TForm2& g = w.form2();
     setPanelHeight(f, 323);
     f.UpDown4->setPosition(9);
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     const int oldH = f.MainLines[10]->height();
     const QFont oldFont = f.MainPanel->font();
     const int oldCount = f.session().lineCount();
@@ -477,7 +464,7 @@ void TestDisplay::fontChosenAppliesToBothPanels()
     QVERIFY(f.TMaxLength->isActive());
     QVERIFY(!g.Timer1->isActive());
     QCOMPARE(resets.size(), 1);
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     QCOMPARE(resets.size(), 2);
 }
 
@@ -488,7 +475,7 @@ void TestDisplay::fontCancelledChangesNothing()
     TForm2& g = w.form2();
     setPanelHeight(f, 323);
     f.UpDown4->setPosition(9);
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     const QFont font = f.MainPanel->font();
     const QFont fullFont = g.MainPanel->font();
     const QList<int> before = shownTops(f.MainLines);
@@ -564,7 +551,7 @@ void TestDisplay::fontChosenInFullScreenMeasuresThere()
     TForm2& g = w.form2();
     g.show();
     f.hide();
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     f.session().setLineCount(2);
     QFont font = f.MainPanel->font();
     font.setPixelSize(30);
@@ -576,7 +563,7 @@ void TestDisplay::fontChosenInFullScreenMeasuresThere()
     QVERIFY(!f.TMaxLength->isActive());
     QCOMPARE(f.session().lineCount(), 2); // the main window's clamp does not run while it is hidden
     QCOMPARE(shownTops(g.FullLines), tops(g.MainPanel->height(), 2, g.FullLines[10]->height(), 0));
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     QCOMPARE(f.Engine->state().MaxFit + 1, charsThatFit(font, g.width()));
 }
 

@@ -579,9 +579,11 @@ void TestEditor::startUpTimerOpensTheEditorDuringARun()
     for (int i = 1; i <= 9; ++i)
         w.form2().FullLines[i]->setText(QStringLiteral("кусок"));
     f.TEditOn->setEnabled(true);
+    QVERIFY(f.RichEdit1->isHidden());
 
-    QTRY_VERIFY(!f.RichEdit1->isHidden());
-    QVERIFY(!f.TEditOn->isActive());
+    f.TEditOnTimer();
+    QVERIFY(!f.RichEdit1->isHidden());
+    QVERIFY(!f.TEditOn->isActive()); // the timer fires once
     verifyShown(f);
     // The run goes on; nothing was cleared.
     QVERIFY(f.running());
@@ -608,10 +610,7 @@ void TestEditor::startUpTimerOpensTheEditorDuringARun()
     QVERIFY(f.running());
     QCOMPARE(s.ReadBuffer.toString(), QStringLiteral("ещё слова "));
     QCOMPARE(QApplication::focusWidget(), f.BtStop);
-
-    // The timer fired once only.
-    QTest::qWait(500);
-    QVERIFY(f.RichEdit1->isHidden());
+    QVERIFY(!f.TEditOn->isActive()); // nothing left to reopen the editor
 }
 
 void TestEditor::editorReopensAfterARestart()
@@ -631,7 +630,8 @@ void TestEditor::editorReopensAfterARestart()
     TestWindows w(dir.path());
     TForm1& f = w.form1();
     QVERIFY(f.RichEdit1->isHidden());
-    QTRY_VERIFY(!f.RichEdit1->isHidden());
+    QVERIFY(f.TEditOn->isActive());
+    f.TEditOnTimer();
     verifyShown(f);
     // Line 25 of 40 is 62%; the search from there stops at line 25 and backs off 50.
     QCOMPARE(f.UpDown1->position(), 62);

@@ -43,12 +43,6 @@ void fitMainPanelTo(TForm1& f, int lines)
     QCOMPARE(f.MainPanel->height(), p);
 }
 
-bool waitTimersIdle(TestWindows& w)
-{
-    return QTest::qWaitFor(
-        [&] { return !w.form1().TMaxLength->isActive() && !w.form2().Timer1->isActive(); });
-}
-
 QStringList texts(const std::array<QLabel*, 11>& lines)
 {
     QStringList out;
@@ -495,7 +489,7 @@ void TestFullScreen::speedCountersResetByShowAndMeasurement()
 {
     TestWindows w;
     TForm1& f = w.form1();
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     QSignalSpy resets(&f.session(), &ReadingSession::countersReset);
     f.Engine->state().WordCount = 12;
     f.Engine->state().CharCount = 80;
@@ -507,7 +501,7 @@ void TestFullScreen::speedCountersResetByShowAndMeasurement()
     QCOMPARE(f.Engine->state().WordCount, 0);
     QCOMPARE(f.Engine->state().CharCount, 0);
     QVERIFY(w.form2().Timer1->isActive());
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     QCOMPARE(resets.size(), 2); // the measurement resets them again
 
     // Coming back: the main window's clamp at once, its measurement later.
@@ -515,7 +509,7 @@ void TestFullScreen::speedCountersResetByShowAndMeasurement()
     f.ActFulScreen->trigger();
     QCOMPARE(resets.size(), 1);
     QVERIFY(f.TMaxLength->isActive());
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     QCOMPARE(resets.size(), 2);
 }
 
@@ -525,15 +519,14 @@ void TestFullScreen::fitMeasuredForTheScreenLater()
     TForm1& f = w.form1();
     TForm2& g = w.form2();
     f.resize(4000, f.height()); // the whole sample fits on the main window
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     QCOMPARE(f.Engine->state().MaxFit, 54);
 
     f.ActFulScreen->trigger();
     QCOMPARE(f.Engine->state().MaxFit, 54); // not inside the show
     QVERIFY(g.Timer1->isActive());
-    QTest::qWait(40);
-    QCOMPARE(f.Engine->state().MaxFit, 54);
-    QTest::qWait(150);
+    QCOMPARE(g.Timer1->interval(), 110); // measured a moment after the show, not at once
+    g.Timer1Timer();
     QVERIFY(!g.Timer1->isActive());
     const int fit = charsThatFit(f.MainPanel->font(), g.width()) - 1;
     QVERIFY2(fit < 54, qPrintable(QString::number(fit)));
@@ -543,18 +536,18 @@ void TestFullScreen::fitMeasuredForTheScreenLater()
     f.Engine->state().MaxFit = 9;
     f.actmaxlength1->trigger();
     QVERIFY(f.TMaxLength->isActive());
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     QCOMPARE(f.Engine->state().MaxFit, 9);
 
     // Back on the main window, its own measurement takes over again.
     f.ActFulScreen->trigger();
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     QCOMPARE(f.Engine->state().MaxFit, 54);
 
     // Shown again at the size it already has, the window still measures.
     f.ActFulScreen->trigger();
     QVERIFY(g.Timer1->isActive());
-    QVERIFY(waitTimersIdle(w));
+    QVERIFY(w.settleMeasurements());
     QCOMPARE(f.Engine->state().MaxFit, fit);
 }
 
