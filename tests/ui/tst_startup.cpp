@@ -11,6 +11,7 @@
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
 #include "ui/TPanel.h"
+#include "ui/TTimer.h"
 #include "ui/TUpDown.h"
 
 #include <QAction>
@@ -279,12 +280,18 @@ void TestStartup::restoredEditorOpensOnTheSavedText()
     int expectedCaret = -1;
     {
         Start s(readAtOnce.path(), false);
-        QTRY_VERIFY(!s.form1().RichEdit1->isHidden());
+        QVERIFY(s.form1().TEditOn->isActive());
+        s.form1().TEditOnTimer();
+        QVERIFY(!s.form1().RichEdit1->isHidden());
         expectedCaret = s.form1().RichEdit1->textCursor().position();
     }
     Start s(readAfterPaint.path(), true);
     QTextEdit* editor = s.form1().RichEdit1;
-    QTRY_VERIFY(!editor->isHidden());
+    QVERIFY(!s.form1().TEditOn->isActive()); // not before the text is in
+    QTRY_VERIFY(!s.form1().textLoadPending());
+    QVERIFY(s.form1().TEditOn->isActive());
+    s.form1().TEditOnTimer();
+    QVERIFY(!editor->isHidden());
     QCOMPARE(editor->document()->blockCount(), kLines);
     QVERIFY(expectedCaret > 0);
     QCOMPARE(editor->textCursor().position(), expectedCaret);
