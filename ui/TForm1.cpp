@@ -4,6 +4,7 @@
 #include "engine/DelayStep.h"
 #include "engine/ReadingEngine.h"
 #include "session/Clock.h"
+#include "session/MusicControl.h"
 #include "session/ReadingSession.h"
 #include "ui/EditorPanel.h"
 #include "ui/FileDrop.h"
@@ -302,7 +303,8 @@ void TForm1::FormCreate()
     if (Settings.EditorOn() && MnRemAll->isChecked() && !textPending_)
         TEditOn->setEnabled(true);
     AttachMusicPlayer();
-    if (Settings.MusicOn() && QFileInfo::exists(Settings.MusicFile()) && MnRemAll->isChecked())
+    if (MusicControl::restoreWanted(Settings.MusicOn(), Settings.MusicFile(),
+                                    MnRemAll->isChecked()))
         TMusicOn->setEnabled(true);
 
     MainPanel->installEventFilter(this);

@@ -25,6 +25,7 @@ namespace zl {
 
 class Clock;
 class MusicPlayer;
+class MusicControl;
 class Dialogs;
 class DocumentConverter;
 class EditorLines;
@@ -136,6 +137,8 @@ public:
 
     // The background music player; its Tag is 1 while music plays.
     MusicPlayer* MediaPlayer1 = nullptr;
+    // The music's rules over that player.
+    MusicControl& musicControl() const { return *music_; }
 
     // Dialog filters and messages.
     static const QString TextFilter;
@@ -382,10 +385,8 @@ private:
     void createActions();
     void createTimers();
     void attachPopup(QWidget* widget, QMenu* menu);
-    // Music: the player's notices, opening and starting a file, a guarded stop and close.
+    // Music: the control over the player, whose failures the window tells the user.
     void AttachMusicPlayer();
-    bool OpenAndPlayMusic(const QString& fileName);
-    void StopMusic();
 
     // Applies the outer size asked for, and the outer minimum size, to the present frame.
     void fitFrame();
@@ -400,6 +401,7 @@ private:
     std::unique_ptr<EditorLines> editorLines_;
     std::unique_ptr<ReadingSession> session_;
     ReadingPanel* readingPanel_ = nullptr;
+    MusicControl* music_ = nullptr;
     TForm2* Form2 = nullptr;
     std::unique_ptr<FileLoadJob> loadJob_; // the load under way
     std::optional<QString> queuedOpen_;    // a file opened during it

@@ -1,8 +1,8 @@
 // TForm1: start-up and shut-down, about and help.
-#include "audio/MusicPlayer.h"
 #include "engine/ReadingEngine.h"
 #include "formats/RtfWriter.h"
 #include "formats/TextFileLoader.h"
+#include "session/MusicControl.h"
 #include "settings/SafeSave.h"
 #include "settings/SettingsFile.h"
 #include "ui/TForm1.h"
@@ -161,7 +161,7 @@ void TForm1::ActCloseExecute()
         return;
     ensureTextLoaded(); // a text never read is saved back whole, not as an empty editor
     QApplication::setOverrideCursor(Qt::WaitCursor); // the program ends with it
-    StopMusic(); // the marker keeps its value: it records whether music was playing
+    music_->shutDown(); // the marker keeps its value: it records whether music was playing
     if (!RichEdit1->isHidden()) {
         ActHideEdit->trigger();
         Settings.setEditorOn(true);
@@ -171,7 +171,7 @@ void TForm1::ActCloseExecute()
     }
     SaveLastEdit();
     Settings.setReading(running());
-    Settings.setMusicOn(MediaPlayer1 && MediaPlayer1->Tag == 1);
+    Settings.setMusicOn(music_->musicOn());
     SaveSettingsFile();
     QCoreApplication::quit();
 }
