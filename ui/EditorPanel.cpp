@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -45,6 +46,49 @@ qint64 stepForward(qint64 from, int step, qint64 target, qint64 end)
     return std::min(from + steps * step, end);
 }
 
+// The hidden editor's layout: lays out nothing, so that a long text costs neither the memory of
+// its screen lines nor the time Qt's layout spends on them while idle. Its lines are paragraphs,
+// read from the blocks.
+class ParkedLayout final : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
+bool isParked(const QTextDocument& doc)
+{
+    return dynamic_cast<const ParkedLayout*>(doc.documentLayout()) != nullptr;
+}
+
+// Gives `doc` the layout that lays out nothing; the screen lines it had are freed.
+void park(QTextDocument& doc)
+{
+    if (!isParked(doc))
+        doc.setDocumentLayout(new ParkedLayout(&doc));
+}
+
+// Gives `doc` Qt's own layout again, which lays the whole text out at the editor's width.
+void unpark(QTextDocument& doc)
+{
+    if (!isParked(doc))
+        return;
+    {
+        // Unannounced, so that nothing asks for a layout while there is none.
+        const QSignalBlocker quiet(&doc);
+        doc.setDocumentLayout(nullptr);
+    }
+    doc.documentLayout(); // a new default layout, announced to the editor
+}
+
 } // namespace
 
 EditorPanel::EditorPanel(QWidget* readingPanel)
@@ -59,6 +103,7 @@ EditorPanel::EditorPanel(QWidget* readingPanel)
     editor_->setLineWrapMode(QTextEdit::WidgetWidth);
     editor_->setAccessibleName(QStringLiteral("Редактор"));
     editor_->hide();
+    park(*editor_->document());
     editor_->installEventFilter(this);
     connect(editor_, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!movingCaret_)
@@ -90,9 +135,12 @@ bool EditorPanel::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == editor_) {
         switch (event->type()) {
         case QEvent::ShowToParent:
+            // After the show has set the page width: the text is laid out once, at that width.
+            unpark(*editor_->document());
             show();
             break;
         case QEvent::HideToParent:
+            park(*editor_->document());
             hide();
             break;
         case QEvent::Move:
@@ -127,6 +175,18 @@ void EditorPanel::hideEditor()
 {
     editor_->hide();
     editor_->setGeometry(editor_->x(), editor_->y(), WideWidth, editor_->height());
+}
+
+void EditorPanel::replaceDocument(std::unique_ptr<QTextDocument> doc)
+{
+    if (!editorShown())
+        park(*doc);
+    QTextDocument* old = editor_->document();
+    // Not the editor's child: setDocument() would delete it at once.
+    old->setParent(nullptr);
+    doc->setParent(editor_);
+    editor_->setDocument(doc.release());
+    old->deleteLater();
 }
 
 void EditorPanel::ensureCaretVisible()

@@ -8,16 +8,18 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QPlainTextEdit;
+class QTextDocument;
 class QTextEdit;
 
 namespace zl {
 
 // Lies over the whole reading panel, but takes the screen and the mouse only where the editor
 // is, and only while the editor is shown. The hidden editor is very wide, so that each of its
-// lines is a whole paragraph; shown, it wraps its text at its width.
+// lines is a whole paragraph, and lays nothing out; shown, it wraps its text at its width.
 class EditorPanel : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +37,8 @@ public:
     void showEditor();
     void hideEditor();
     void ensureCaretVisible();
+    // Puts `doc` into the editor in place of its document, which is deleted from the event loop.
+    void replaceDocument(std::unique_ptr<QTextDocument> doc);
 
     // Line of a caret offset: a paragraph in the wide (hidden) layout, a screen line in the
     // shown one; the caret's line and the number of lines in the present layout.

@@ -3,6 +3,7 @@
 #include "formats/TextFileLoader.h"
 #include "settings/SafeSave.h"
 #include "ui/Dialogs.h"
+#include "ui/EditorPanel.h"
 #include "ui/FileLoadJob.h"
 #include "ui/TForm1.h"
 #include "ui/WaitCursor.h"
@@ -39,17 +40,6 @@ namespace {
 bool isBlankText(const QString& text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 32; });
-}
-
-// Puts `doc` into `editor` in place of its document, which is deleted from the event loop.
-void replaceDocument(QTextEdit& editor, std::unique_ptr<QTextDocument> doc)
-{
-    QTextDocument* old = editor.document();
-    // Not the editor's child: setDocument() would delete it at once.
-    old->setParent(nullptr);
-    doc->setParent(&editor);
-    editor.setDocument(doc.release());
-    old->deleteLater();
 }
 
 } // namespace
@@ -149,7 +139,7 @@ void TForm1::finishLoad()
         Engine->state().ReadBuffer.clear();
         // The new text pushes the caret to its end; the position stays at the start.
         TrackSelection = false;
-        replaceDocument(*RichEdit1, std::move(result.document));
+        editorPanel->replaceDocument(std::move(result.document));
         TrackSelection = true;
         moveCaretUntracked(0);
     } else {
