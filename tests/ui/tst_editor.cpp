@@ -2,7 +2,9 @@
 // reading position, taking the position from the caret, the start-up reopening, the clipboard
 // commands and their enabling, and the editor's font and background.
 #include "engine/ReadingEngine.h"
+#include "support/LoadWait.h"
 #include "support/TestWindows.h"
+#include "ui/EditorPanel.h"
 #include "ui/TPanel.h"
 #include "ui/TTimer.h"
 #include "ui/TUpDown.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -243,6 +246,8 @@ private Q_SLOTS:
     void editorBackground_data();
     void editorBackground();
     void bigTextLocate();
+    void hiddenEditorLaysNothingOut_data();
+    void hiddenEditorLaysNothingOut();
 };
 
 void TestEditor::showAndHide_data()
@@ -950,6 +955,64 @@ void TestEditor::bigTextLocate()
     QCOMPARE(f.UpDown1->position(), 99);
     qInfo("3 MB: locate %lld ms, show %lld ms, tracked move %lld ms, hide %lld ms", locateMs,
           showMs, trackMs, hideMs);
+}
+
+// Screen lines laid out over the whole text.
+int laidOutLines(const QTextDocument& doc)
+{
+    int lines = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        lines += b.layout() ? b.layout()->lineCount() : 0;
+    return lines;
+}
+
+void TestEditor::hiddenEditorLaysNothingOut_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("text put into the editor") << false;
+    QTest::newRow("file loaded into a new document") << true;
+}
+
+// The hidden editor's text is read by paragraphs; laying it out would only cost memory and idle
+// time. Shown, it is laid out at the editor's width; hidden again, its lines are freed.
+void TestEditor::hiddenEditorLaysNothingOut()
+{
+    QFETCH(bool, fromFile);
+
+    TestWindows w;
+    TForm1& f = w.form1();
+    const QString text = paragraphs(300, 400);
+    if (fromFile) {
+        QFile file(w.workDir() + QStringLiteral("/long.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.close();
+        w.dialogs.openAnswers.enqueue(file.fileName());
+        f.MnLoadFromFile->trigger();
+        QVERIFY(zl::test::waitForLoad(f));
+    } else {
+        setText(f, text);
+    }
+    QTest::qWait(100); // Qt's layout works in steps while idle
+    const QTextDocument* doc = f.RichEdit1->document();
+    QCOMPARE(doc->toPlainText(), text);
+    QCOMPARE(laidOutLines(*doc), 0);
+    QCOMPARE(f.editorPanel->lineCount(), 300);
+
+    f.MnShowEdit->trigger();
+    verifyShown(f);
+    QCOMPARE(doc, f.RichEdit1->document());
+    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+    // Each paragraph wraps at the editor's width.
+    QVERIFY(laidOutLines(*doc) > 2 * 300);
+    QCOMPARE(f.editorPanel->lineCount(), laidOutLines(*doc));
+
+    f.ActHideEdit->trigger();
+    verifyHidden(f);
+    QTest::qWait(100);
+    QCOMPARE(laidOutLines(*doc), 0);
+    QCOMPARE(f.editorPanel->lineCount(), 300);
+    QCOMPARE(f.editorPanel->wideLineOf(int(doc->lastBlock().position())), 299);
 }
 
 QTEST_MAIN(TestEditor)
