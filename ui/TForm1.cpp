@@ -12,6 +12,7 @@
 #include "ui/Fonts.h"
 #include "ui/ReadingPanel.h"
 #include "ui/ReadingSources.h"
+#include "ui/SettingsBinding.h"
 #include "ui/TForm2.h"
 #include "ui/TPanel.h"
 #include "ui/TTimer.h"
@@ -276,6 +277,7 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate()
 {
     editorLines_ = std::make_unique<EditorLines>(RichEdit1);
+    createSettingsBinding();
     bindOptions();
     session_ = std::make_unique<ReadingSession>(*editorLines_, Options, *services_.clock, *t1);
     connectSession();

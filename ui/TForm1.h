@@ -34,6 +34,7 @@ class FileLoadJob;
 class ReadingEngine;
 class ReadingPanel;
 class ReadingSession;
+class SettingsBinding;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -361,6 +362,8 @@ private:
     // menu's twins show them.
     void bindOptions();
     void mirrorOptionsToPopup();
+    // The binding between the controls and a settings record, once the controls exist.
+    void createSettingsBinding();
     void showChunks(const QStringList& chunks);
     void RestartStream();
     void moveCaretUntracked(int offset);
@@ -402,6 +405,7 @@ private:
     std::unique_ptr<ReadingSession> session_;
     ReadingPanel* readingPanel_ = nullptr;
     MusicControl* music_ = nullptr;
+    std::unique_ptr<SettingsBinding> settingsBinding_;
     TForm2* Form2 = nullptr;
     std::unique_ptr<FileLoadJob> loadJob_; // the load under way
     std::optional<QString> queuedOpen_;    // a file opened during it
