@@ -3,7 +3,7 @@
 #include "app/ProgramFolders.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
-#include "audio/LoopPlayer.h"
+#include "audio/LazyMusicPlayer.h"
 #include "formats/OfficeConverter.h"
 #include "session/Clock.h"
 #include "ui/ApplicationSetup.h"
@@ -31,6 +31,14 @@ QString fileArgument()
 {
     const QString file = zl::FileDrop::argumentFile(QCoreApplication::arguments());
     return file.isEmpty() ? file : QFileInfo(file).absoluteFilePath();
+}
+
+// Where the music module may lie: beside the program (the build tree), then in the library
+// folder of an installed program.
+QStringList musicModuleFolders()
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    return {here, QDir::cleanPath(here + QStringLiteral("/" ZL_MODULES_FROM_EXECUTABLE))};
 }
 
 // The icon the build renders beside the program, in every size it made.
@@ -96,7 +104,8 @@ int main(int argc, char* argv[])
     zl::QtDialogs dialogs;
     zl::SteadyClock clock;
     zl::OfficeConverter converter;
-    zl::LoopPlayer player;
+    // Qt Multimedia and the sound libraries load with the first music played.
+    zl::LazyMusicPlayer player(musicModuleFolders());
     // The window shows before the saved editor text is read, which grows with the text.
     zl::TForm1 form1({&dialogs, &clock, &converter, &player}, {folders.state, folders.help},
                      nullptr, {.textAfterFirstPaint = true});
