@@ -149,8 +149,6 @@ public:
     static const QString MusicFailedMessage;
     static const QString ConvertFailedMessage;
     static const QString SaveFailedMessage;
-    // Texts larger than this, in bytes, are loaded only after the user confirms.
-    static constexpr qint64 LargeTextSize = 50LL * 1024 * 1024;
     // A book still loading after this many milliseconds shows its progress.
     qint64 BookProgressDelayMs = 300;
 

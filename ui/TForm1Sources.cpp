@@ -1,29 +1,21 @@
 // TForm1: the text sources: loading files and the clipboard, saving and clearing the editor.
 #include "engine/ReadingEngine.h"
 #include "formats/TextFileLoader.h"
-#include "settings/SafeSave.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorPanel.h"
 #include "ui/FileLoadJob.h"
 #include "ui/TForm1.h"
+#include "ui/TextSources.h"
 #include "ui/WaitCursor.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProgressDialog>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTextLayout>
 
-#include <algorithm>
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -35,15 +27,6 @@ const QString TForm1::ConvertFailedMessage = QStringLiteral(
 const QString TForm1::SaveFailedMessage =
     QStringLiteral("Не удалось сохранить редактор! Возможно диск защищен от записи.");
 
-namespace {
-
-bool isBlankText(const QString& text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 32; });
-}
-
-} // namespace
-
 void TForm1::ReplaceTabs()
 {
     TextFileLoader::replaceTabs(*RichEdit1->document());
@@ -51,11 +34,7 @@ void TForm1::ReplaceTabs()
 
 QString TForm1::PrepareTextFolder() const
 {
-    if (!TextDir.isEmpty() && QDir(TextDir).exists())
-        return TextDir;
-    if (QDir(OpenDir).exists())
-        return OpenDir;
-    return QString();
+    return TextSources::dialogFolder(TextDir, OpenDir);
 }
 
 void TForm1::MnLoadFromFileClick()
@@ -83,16 +62,9 @@ void TForm1::OpenFile(const QString& path)
 
 void TForm1::LoadChosenFile(std::optional<QString> chosen, bool fromDialog)
 {
-    // Loading a huge file takes minutes and gigabytes; it happens only when the user says so.
-    if (chosen && QFileInfo(*chosen).size() > LargeTextSize) {
-        const qint64 megabytes = QFileInfo(*chosen).size() / (1024 * 1024);
-        const QString question =
-            QStringLiteral("Файл «%1» занимает %2 МБ. Загрузка такого большого текста займёт "
-                           "много времени и памяти, и всё это время программа не будет отвечать. "
-                           "Загрузить его?")
-                .arg(QFileInfo(*chosen).fileName())
-                .arg(megabytes);
-        if (!services_.dialogs->ask(this, question))
+    if (chosen) {
+        if (const std::optional<QString> question = TextSources::largeFileQuestion(*chosen);
+            question && !services_.dialogs->ask(this, *question))
             chosen.reset();
     }
     if (!chosen) {
@@ -106,12 +78,9 @@ void TForm1::LoadChosenFile(std::optional<QString> chosen, bool fromDialog)
     // The file is read into a document of its own, off the GUI thread unless it is small; the
     // editor keeps its text until the new one is complete. A load that takes longer than a
     // moment shows its progress in a modal window with a cancel button.
-    FileLoadJob::Request request;
-    request.path = *chosen;
-    request.converter = services_.converter;
-    request.removeHyphens = MnDelMin->isChecked();
-    loadJob_ = std::make_unique<FileLoadJob>(std::move(request), *RichEdit1->document(), this,
-                                             BookProgressDelayMs);
+    loadJob_ = std::make_unique<FileLoadJob>(
+        TextSources::loadRequest(*chosen, services_.converter, MnDelMin->isChecked()),
+        *RichEdit1->document(), this, BookProgressDelayMs);
     loadJob_->holdBack(loadBlockedActions());
     if (FileLoadJob::fitsInPlace(*chosen)) {
         startAfterLoad_ = false; // Start goes on by itself after a load in place
@@ -178,43 +147,12 @@ void TForm1::MnClearEditClick()
 
 QStringList TForm1::EditorLinesAsShown() const
 {
-    QStringList lines;
-    const QTextDocument* doc = RichEdit1->document();
-    if (doc->isEmpty())
-        return lines;
-    const bool wrapped = !RichEdit1->isHidden();
-    // The editor lays out a long text in steps while idle; finish it so every paragraph has
-    // its screen lines.
-    if (wrapped)
-        doc->documentLayout()->blockBoundingRect(doc->lastBlock());
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        const QTextLayout* layout = block.layout();
-        // A forced line break inside a paragraph ends a line as well.
-        if (!wrapped || !layout || layout->lineCount() <= 1) {
-            lines << text.split(QChar::LineSeparator);
-            continue;
-        }
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            QString shown = text.mid(line.textStart(), line.textLength());
-            if (shown.endsWith(QChar::LineSeparator))
-                shown.chop(1);
-            lines << shown;
-        }
-    }
-    return lines;
+    return TextSources::linesAsShown(*RichEdit1->document(), !RichEdit1->isHidden());
 }
 
 bool TForm1::SaveEditorLines(const QString& path) const
 {
-    QByteArray bytes;
-    for (const QString& line : EditorLinesAsShown()) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
-    }
-    // All or nothing: a failed save leaves an existing file as it was.
-    return saveFileSafely(path, bytes);
+    return TextSources::saveLines(path, EditorLinesAsShown());
 }
 
 void TForm1::MnSaveEditClick()
@@ -232,7 +170,7 @@ void TForm1::MnSaveEditClick()
 
 void TForm1::UpdateFileMenu(QAction* fromBuffer, QAction* save, QAction* clear)
 {
-    fromBuffer->setEnabled(!isBlankText(QGuiApplication::clipboard()->text()));
+    fromBuffer->setEnabled(TextSources::clipboardOffersText(QGuiApplication::clipboard()->text()));
     const bool hasText = !editorIsBlank();
     save->setEnabled(hasText);
     clear->setEnabled(hasText);

@@ -5,6 +5,7 @@
 #include "support/TestWindows.h"
 #include "ui/TTimer.h"
 #include "ui/TUpDown.h"
+#include "ui/TextSources.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,6 +179,8 @@ private Q_SLOTS:
     void cancelledLoadKeepsPositionAndFolder();
     void largeFileLoadsOnlyWhenConfirmed_data();
     void largeFileLoadsOnlyWhenConfirmed();
+    void largeFileQuestionOnlyAboveTheLimit_data();
+    void largeFileQuestionOnlyAboveTheLimit();
     void longLoadLeavesTheWindowResponsiveAndCancels();
     void fileOpenedDuringALoadFollowsIt();
     void startWithEmptyEditorRunsOnceTheFileHasLoaded();
@@ -389,6 +392,35 @@ void TestTextSources::largeFileLoadsOnlyWhenConfirmed()
         QCOMPARE(f.TextDir, w.workDir());
     }
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTextSources::largeFileQuestionOnlyAboveTheLimit_data()
+{
+    QTest::addColumn<qint64>("size"); // -1: no such file
+    QTest::addColumn<QString>("megabytes");
+    QTest::newRow("no such file") << qint64(-1) << QString();
+    QTest::newRow("at the limit") << TextSources::LargeTextSize << QString();
+    QTest::newRow("a byte over") << TextSources::LargeTextSize + 1 << QStringLiteral("50 МБ");
+    QTest::newRow("2 GB") << qint64(2048) * 1024 * 1024 << QStringLiteral("2048 МБ");
+}
+
+// The limit is 50 MB exactly; the question names the file and its size in whole megabytes.
+void TestTextSources::largeFileQuestionOnlyAboveTheLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, megabytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("книга.txt"));
+    if (size >= 0) {
+        writeFile(path, "");
+        QVERIFY(QFile::resize(path, size)); // sparse
+    }
+    const std::optional<QString> question = TextSources::largeFileQuestion(path);
+    QCOMPARE(question.has_value(), !megabytes.isEmpty());
+    if (question) {
+        QVERIFY(question->startsWith(QStringLiteral("Файл «книга.txt» занимает ") + megabytes));
+        QVERIFY(question->endsWith(QStringLiteral("Загрузить его?")));
+    }
 }
 
 // A conversion that hangs: the handler returns at once, the window stays as it was and takes no
