@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTextEdit>
 #include <QWindow>
 
 #include <utility>
