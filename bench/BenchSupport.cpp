@@ -91,4 +91,18 @@ void report(const char* what, const std::vector<double>& ms, int width)
                 *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
 }
 
+QByteArray russianProse(qsizetype bytes, std::uint32_t seed)
+{
+    WordPicker words(proseWords(), seed);
+    QByteArray out;
+    out.reserve(bytes + 64);
+    int inParagraph = 0;
+    while (out.size() < bytes) {
+        out += words.next().toUtf8();
+        out += (words.seed() & 0x700) == 0 ? ". " : "";
+        out += ++inParagraph % 60 == 0 ? '\n' : ' ';
+    }
+    return out;
+}
+
 } // namespace zl::bench

@@ -33,6 +33,10 @@ private:
     std::uint32_t seed_;
 };
 
+// Russian prose of about `bytes` UTF-8 bytes from the words `seed` picks, a full stop now and
+// then, a paragraph every 60 words.
+QByteArray russianProse(qsizetype bytes, std::uint32_t seed);
+
 // `text` as RTF in the older form of "LastEdit": Windows-1251 with every byte above 0x7F as
 // \'hh, a \pard and a group a paragraph.
 QByteArray hexEscapedRtf(const QString& text);

@@ -33,21 +33,6 @@ double currentMb()
     return double(std::max(0L, zl::bench::currentRssKb())) / 1024.0;
 }
 
-// Russian prose of about `bytes` UTF-8 bytes, a paragraph every 60 words.
-QByteArray russianProse(qsizetype bytes)
-{
-    zl::bench::WordPicker words(zl::bench::proseWords(), 99);
-    QByteArray out;
-    out.reserve(bytes + 64);
-    int inParagraph = 0;
-    while (out.size() < bytes) {
-        out += words.next().toUtf8();
-        out += (words.seed() & 0x700) == 0 ? ". " : "";
-        out += ++inParagraph % 60 == 0 ? '\n' : ' ';
-    }
-    return out;
-}
-
 void line(const char* what, double ms)
 {
     std::printf("  %-40s %8.1f ms\n", what, ms);
@@ -69,7 +54,7 @@ int main(int argc, char** argv)
     QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (path.isEmpty()) {
         path = dir.filePath(QStringLiteral("book.txt"));
-        if (!zl::bench::writeFile(path, russianProse(kDefaultBytes)))
+        if (!zl::bench::writeFile(path, zl::bench::russianProse(kDefaultBytes, 99)))
             return 1;
     }
 

@@ -156,20 +156,6 @@ Figures loadSynchronously(zl::DocumentConverter& converter, const QString& path)
     return out;
 }
 
-QByteArray russianProse(qsizetype bytes)
-{
-    zl::bench::WordPicker words(zl::bench::proseWords(), 7);
-    QByteArray out;
-    out.reserve(bytes + 64);
-    int inParagraph = 0;
-    while (out.size() < bytes) {
-        out += words.next().toUtf8();
-        out += (words.seed() & 0x700) == 0 ? ". " : "";
-        out += ++inParagraph % 60 == 0 ? '\n' : ' ';
-    }
-    return out;
-}
-
 // A .docx made by LibreOffice from `text`; empty when it could not make one.
 QString makeDocx(const QString& soffice, const QString& text, const QTemporaryDir& dir)
 {
@@ -205,7 +191,7 @@ int main(int argc, char** argv)
     QString text = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (text.isEmpty()) {
         text = dir.filePath(QStringLiteral("книга.txt"));
-        if (!zl::bench::writeFile(text, russianProse(kTextBytes)))
+        if (!zl::bench::writeFile(text, zl::bench::russianProse(kTextBytes, 7)))
             return 1;
     }
     zl::OfficeConverter office;
@@ -214,7 +200,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "soffice not found: the document is left out\n");
     } else {
         const QString source = dir.filePath(QStringLiteral("документ.txt"));
-        zl::bench::writeFile(source, russianProse(kDocumentBytes));
+        zl::bench::writeFile(source, zl::bench::russianProse(kDocumentBytes, 7));
         docx = makeDocx(office.program(), source, dir);
         if (docx.isEmpty())
             std::fprintf(stderr, "soffice could not make a .docx\n");

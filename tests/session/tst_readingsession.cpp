@@ -3,6 +3,7 @@
 #include "FakeReadingOptions.h"
 #include "session/ReadingSession.h"
 #include "support/FakeClock.h"
+#include "support/TextFixtures.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -12,28 +13,11 @@
 
 using namespace zl;
 using zl::test::FakeClock;
+using zl::test::wordLines;
 
 namespace {
 
 constexpr int kDelay = 100;
-
-// `count` distinct lowercase words without punctuation: stem000 stem001 ...
-QString wordRun(const QString& stem, int count)
-{
-    QStringList words;
-    for (int i = 0; i < count; ++i)
-        words << QStringLiteral("%1%2").arg(stem).arg(i, 3, 10, QLatin1Char('0'));
-    return words.join(QLatin1Char(' '));
-}
-
-// `count` lines of `wordsPerLine` words; the words of line i start with "р<i>с".
-QStringList numberedLines(int count, int wordsPerLine)
-{
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << wordRun(QStringLiteral("р%1с").arg(i, 3, 10, QLatin1Char('0')), wordsPerLine);
-    return lines;
-}
 
 // A session over fake lines with one word per chunk, one display line and a delay of kDelay.
 struct Fixture {
@@ -96,7 +80,7 @@ private Q_SLOTS:
 
 void TestReadingSession::startAndStopKeepTheRunAndItsTime()
 {
-    Fixture f(numberedLines(3, 5));
+    Fixture f(wordLines(3, 5));
     QSignalSpy running(&f.session, &ReadingSession::runningChanged);
     QSignalSpy reset(&f.session, &ReadingSession::countersReset);
     f.state().EndOfText = true;
@@ -134,7 +118,7 @@ void TestReadingSession::startAndStopKeepTheRunAndItsTime()
 
 void TestReadingSession::ticksFillTheLineCount()
 {
-    Fixture f(numberedLines(4, 3));
+    Fixture f(wordLines(4, 3));
     QSignalSpy percent(&f.session, &ReadingSession::percentChanged);
     f.session.setLineCount(3);
     f.session.start();
@@ -154,7 +138,7 @@ void TestReadingSession::ticksFillTheLineCount()
 
 void TestReadingSession::noDisplayTakesNoChunksButCountsThePause()
 {
-    Fixture f(numberedLines(2, 5));
+    Fixture f(wordLines(2, 5));
     bool shown = false;
     f.session.setDisplayCheck([&shown] { return shown; });
     f.session.start();
@@ -256,7 +240,7 @@ void TestReadingSession::seekMovesTheStream()
     QFETCH(bool, running);
     QFETCH(bool, passDone);
 
-    Fixture f(numberedLines(100, 10));
+    Fixture f(wordLines(100, 10));
     if (running) {
         f.session.start();
         QCOMPARE(f.slotsUntil(QStringLiteral("р000с000")), 1);
@@ -283,7 +267,7 @@ void TestReadingSession::seekMovesTheStream()
 
 void TestReadingSession::goToStartLeavesTheTicksAlone()
 {
-    Fixture f(numberedLines(10, 5));
+    Fixture f(wordLines(10, 5));
     f.session.start();
     QCOMPARE(f.slotsUntil(QStringLiteral("р000с000")), 1);
     f.state().CurLine = 6;
@@ -301,7 +285,7 @@ void TestReadingSession::goToStartLeavesTheTicksAlone()
 
 void TestReadingSession::suspendAndResume()
 {
-    Fixture f(numberedLines(3, 5));
+    Fixture f(wordLines(3, 5));
     QSignalSpy ticking(&f.session, &ReadingSession::tickingChanged);
 
     // Without a run, resuming starts nothing.

@@ -2,6 +2,7 @@
 #include "engine/ReadingEngine.h"
 #include "settings/SettingsFile.h"
 #include "support/TestWindows.h"
+#include "support/TextFixtures.h"
 #include "ui/ReadingSources.h"
 #include "ui/TPanel.h"
 #include "ui/TTimer.h"
@@ -20,23 +21,11 @@
 #include <QTimer>
 
 using namespace zl;
+using zl::test::fileBytes;
+using zl::test::numberedLines;
 using zl::test::TestWindows;
 
 namespace {
-
-QString numberedLines(int count)
-{
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << QStringLiteral("строка%1 слово").arg(i);
-    return lines.join(QLatin1Char('\n'));
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

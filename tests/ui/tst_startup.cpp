@@ -3,6 +3,7 @@
 #include "formats/RtfWriter.h"
 #include "settings/SettingsFile.h"
 #include "support/FakeClock.h"
+#include "support/TextFixtures.h"
 #include "support/FakeConverter.h"
 #include "support/FakeMusicPlayer.h"
 #include "support/ScriptedDialogs.h"
@@ -27,25 +28,13 @@
 #include <memory>
 
 using namespace zl;
+using zl::test::fileBytes;
+using zl::test::numberedLines;
 
 namespace {
 
 constexpr int kLines = 100;
 constexpr int kSavedLine = 60;
-
-QString numberedLines(int count)
-{
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << QStringLiteral("строка%1 слово").arg(i);
-    return lines.join(QLatin1Char('\n'));
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What an earlier run left: its text and a record with the reading position and the session.
 void leaveSavedState(const QString& dir, const std::function<void(TSettingsRec&)>& session = {})
