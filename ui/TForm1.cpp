@@ -13,6 +13,7 @@
 #include "ui/ReadingPanel.h"
 #include "ui/ReadingSources.h"
 #include "ui/SettingsBinding.h"
+#include "ui/StatusStrip.h"
 #include "ui/TForm2.h"
 #include "ui/TPanel.h"
 #include "ui/TTimer.h"
@@ -476,78 +477,27 @@ void TForm1::createControls()
     MediaPlayer1Control->setFocusPolicy(Qt::NoFocus);
     MediaPlayer1Control->hide();
 
-    PnTimeAndSpeed = new TPanel(client);
-    createStatusStrip(client);
+    statusStrip_ = new StatusStrip(client);
+    statusStrip_->setPalette(ordinary);
+    PnTimeAndSpeed = statusStrip_;
+    PnSigns = statusStrip_->signsPanel();
+    PnSigns1 = statusStrip_->signsFigure();
+    PnWords = statusStrip_->wordsPanel();
+    PnWords1 = statusStrip_->wordsFigure();
+    PnWork = statusStrip_->workPanel();
+    PnReading = statusStrip_->readingPanel();
+    connect(PnReading, &TPanel::doubleClicked, this, &TForm1::PnReadingDblClick);
+    connect(PnWork, &TPanel::doubleClicked, this, &TForm1::PnWorkDblClick);
+    for (TPanel* p : {PnWords, PnWords1})
+        connect(p, &TPanel::doubleClicked, this, &TForm1::MnShowSpeedInSignsClick);
+    for (TPanel* p : {PnSigns, PnSigns1})
+        connect(p, &TPanel::doubleClicked, this, &TForm1::MnShowSpeedInWordsClick);
 
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(MainPanel, 1);
     layout->addWidget(PnTimeAndSpeed);
-}
-
-void TForm1::createStatusStrip(QWidget*)
-{
-    const QPalette ordinary = controlPalette();
-    PnTimeAndSpeed->setObjectName(QStringLiteral("PnTimeAndSpeed"));
-    PnTimeAndSpeed->setBevels(TPanel::Bevel::Lowered, TPanel::Bevel::None);
-    PnTimeAndSpeed->setCaptionAlignment(Qt::AlignLeft);
-    PnTimeAndSpeed->setFixedHeight(17);
-    PnTimeAndSpeed->setPalette(ordinary);
-    PnTimeAndSpeed->setAccessibleName(QStringLiteral("Время и скорость"));
-
-    auto panel = [&](QWidget* parent, const char* name, const char* caption, const char* hint,
-                     int width) {
-        auto* p = new TPanel(parent);
-        p->setObjectName(text(name));
-        p->setBevels(TPanel::Bevel::None, TPanel::Bevel::None);
-        p->setCaption(text(caption));
-        p->setToolTip(text(hint));
-        p->setFixedWidth(width);
-        return p;
-    };
-    PnSigns = panel(PnTimeAndSpeed, "PnSigns", "  Скорость чтения в знаках в минуту",
-                    "Переключить на скорость в словах в минуту", 264);
-    PnSigns1 = panel(PnSigns, "PnSigns1", "", "", 72);
-    PnWords = panel(PnTimeAndSpeed, "PnWords", "  Скорость чтения в словах в минуту",
-                    "Переключить на скорость в знаках в минуту", 272);
-    PnWords1 = panel(PnWords, "PnWords1", "", "", 72);
-    PnWork = panel(PnTimeAndSpeed, "PnWork", "", "Установить вермя работы --> 0", 44);
-    PnReading =
-        panel(PnTimeAndSpeed, "PnReading", "0:00:00   ", "Установить время чтения --> 0", 44);
-    for (TPanel* p : {PnSigns, PnWords})
-        p->setCaptionAlignment(Qt::AlignLeft);
-    // Wide enough for the time in the substitute face, hours of two digits included.
-    const int timeWidth =
-        PnReading->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 8;
-    for (TPanel* p : {PnReading, PnWork})
-        p->setFixedWidth(std::max(44, timeWidth));
-    PnSigns1->setAccessibleName(QStringLiteral("Скорость чтения в знаках в минуту"));
-    PnWords1->setAccessibleName(QStringLiteral("Скорость чтения в словах в минуту"));
-    PnWork->setAccessibleName(QStringLiteral("Время работы программы"));
-    PnReading->setAccessibleName(QStringLiteral("Время быстрого чтения"));
-
-    for (TPanel* parent : {PnSigns, PnWords}) {
-        auto* inner = new QHBoxLayout(parent);
-        inner->setContentsMargins(0, 0, 0, 0);
-        inner->addStretch();
-        inner->addWidget(parent == PnSigns ? PnSigns1 : PnWords1);
-    }
-    auto* strip = new QHBoxLayout(PnTimeAndSpeed);
-    strip->setContentsMargins(1, 1, 1, 1);
-    strip->setSpacing(0);
-    strip->addWidget(PnSigns);
-    strip->addWidget(PnWords);
-    strip->addStretch();
-    strip->addWidget(PnWork);
-    strip->addWidget(PnReading);
-
-    connect(PnReading, &TPanel::doubleClicked, this, &TForm1::PnReadingDblClick);
-    connect(PnWork, &TPanel::doubleClicked, this, &TForm1::PnWorkDblClick);
-    connect(PnWords, &TPanel::doubleClicked, this, &TForm1::MnShowSpeedInSignsClick);
-    connect(PnWords1, &TPanel::doubleClicked, this, &TForm1::MnShowSpeedInSignsClick);
-    connect(PnSigns, &TPanel::doubleClicked, this, &TForm1::MnShowSpeedInWordsClick);
-    connect(PnSigns1, &TPanel::doubleClicked, this, &TForm1::MnShowSpeedInWordsClick);
 }
 
 namespace {
@@ -617,6 +567,10 @@ void TForm1::createMenus()
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     buildMenu(this, PopupMenu3, popupMenu3Rows);
     connect(PopupMenu3, &QMenu::aboutToShow, this, &TForm1::PopupMenu3Popup);
+    statusStrip_->setViewItems({MnShowTimeAndSpeed, MnShowTimeOfReading, MnShowTimeOfWork,
+                                MnShowSpeedInSigns, MnShowSpeedInWords},
+                               {PumShowTimeAndSpeed, PumShowTimeOfReading, PumShowTimeOfWork,
+                                PumShowSpeedInSigns, PumShowSpeedInWords});
 
     attachPopup(MainPanel, PopupMenu1);
     for (QWidget* w : {static_cast<QWidget*>(BtStart), static_cast<QWidget*>(BtStop),
@@ -679,11 +633,7 @@ void TForm1::createTimers()
 
 void TForm1::ShowStatusPanelsAsChecked()
 {
-    PnTimeAndSpeed->setVisible(MnShowTimeAndSpeed->isChecked());
-    PnWords->setVisible(MnShowSpeedInWords->isChecked());
-    PnSigns->setVisible(MnShowSpeedInSigns->isChecked());
-    PnWork->setVisible(MnShowTimeOfWork->isChecked());
-    PnReading->setVisible(MnShowTimeOfReading->isChecked());
+    statusStrip_->showAsChecked();
 }
 
 // Menus opening -------------------------------------------------------------------------------

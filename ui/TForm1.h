@@ -35,6 +35,7 @@ class ReadingEngine;
 class ReadingPanel;
 class ReadingSession;
 class SettingsBinding;
+class StatusStrip;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -381,7 +382,6 @@ private:
     void UpdateFileMenu(QAction* fromBuffer, QAction* save, QAction* clear);
     void CreateDisplayLines();
     void createControls();
-    void createStatusStrip(QWidget* parent);
     void createMenus();
     void createActions();
     void createTimers();
@@ -402,6 +402,7 @@ private:
     std::unique_ptr<EditorLines> editorLines_;
     std::unique_ptr<ReadingSession> session_;
     ReadingPanel* readingPanel_ = nullptr;
+    StatusStrip* statusStrip_ = nullptr;
     MusicControl* music_ = nullptr;
     std::unique_ptr<SettingsBinding> settingsBinding_;
     TForm2* Form2 = nullptr;

@@ -1,10 +1,10 @@
 // TForm1: the reading cycle, the reading controls and the statistics.
 #include "engine/DelayStep.h"
 #include "engine/ReadingEngine.h"
-#include "engine/ReadingStats.h"
 #include "session/ReadingSession.h"
 #include "ui/ReadingPanel.h"
 #include "ui/ReadingSources.h"
+#include "ui/StatusStrip.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
@@ -67,11 +67,7 @@ void TForm1::connectSession()
         UpDown1->setPosition(0);
         Edit1->setText(QStringLiteral("0"));
     });
-    connect(s, &ReadingSession::countersReset, this, [this] {
-        PnWords1->setCaption(QString());
-        PnSigns1->setCaption(QString());
-        T2->Tag = -6;
-    });
+    statusStrip_->attach(*s, *T2, *timer1);
 }
 
 void TForm1::showChunks(const QStringList& chunks)
@@ -293,39 +289,27 @@ void TForm1::ActBeginToCountExecute()
 
 void TForm1::T2Timer()
 {
-    if (timer1->Tag == 1)
-        PnReading->setCaption(timeText(session_->readingTime()));
-    if (++T2->Tag == 4)
-        T2->Tag = 0;
-    if (T2->Tag != 3)
-        return;
-    const SpeedFigures speed = session_->speed();
-    if (speed.charsPerMinute != 0) {
-        PnWords1->setCaption(QString::number(speed.wordsPerMinute));
-        PnSigns1->setCaption(QString::number(speed.charsPerMinute));
-    }
+    statusStrip_->speedTick();
 }
 
 void TForm1::Timer1Timer()
 {
-    PnWork->setCaption(timeText(session_->workTime()));
+    statusStrip_->workTick();
 }
 
 void TForm1::PnWorkDblClick()
 {
-    session_->resetWorkTime();
+    statusStrip_->resetWorkTime();
 }
 
 void TForm1::PnReadingDblClick()
 {
-    PnReading->setCaption(QStringLiteral("0:00:00"));
-    session_->resetReadingTime();
+    statusStrip_->resetReadingTime();
 }
 
 void TForm1::MnShowTimeAndSpeedClick()
 {
-    MnShowTimeAndSpeed->setChecked(!MnShowTimeAndSpeed->isChecked());
-    PnTimeAndSpeed->setVisible(MnShowTimeAndSpeed->isChecked());
+    statusStrip_->toggleTimeAndSpeed();
     centralWidget()->layout()->activate(); // the reading panel takes the strip's height now
     ActCheckLines->trigger();
     LayoutMainLines();
@@ -333,43 +317,27 @@ void TForm1::MnShowTimeAndSpeedClick()
 
 void TForm1::MnShowSpeedInSignsClick()
 {
-    MnShowSpeedInSigns->setChecked(true);
-    MnShowSpeedInWords->setChecked(false);
-    PnSigns->show();
-    PnWords->hide();
+    statusStrip_->showSpeedInSigns();
 }
 
 void TForm1::MnShowSpeedInWordsClick()
 {
-    MnShowSpeedInWords->setChecked(true);
-    MnShowSpeedInSigns->setChecked(false);
-    PnSigns->hide();
-    PnWords->show();
+    statusStrip_->showSpeedInWords();
 }
 
 void TForm1::MnShowTimeOfReadingClick()
 {
-    MnShowTimeOfReading->setChecked(true);
-    MnShowTimeOfWork->setChecked(false);
-    PnReading->show();
-    PnWork->hide();
+    statusStrip_->showTimeOfReading();
 }
 
 void TForm1::MnShowTimeOfWorkClick()
 {
-    MnShowTimeOfWork->setChecked(true);
-    MnShowTimeOfReading->setChecked(false);
-    PnReading->hide();
-    PnWork->show();
+    statusStrip_->showTimeOfWork();
 }
 
 void TForm1::PopupMenu3Popup()
 {
-    PumShowTimeOfReading->setChecked(MnShowTimeOfReading->isChecked());
-    PumShowTimeOfWork->setChecked(MnShowTimeOfWork->isChecked());
-    PumShowTimeAndSpeed->setChecked(MnShowTimeAndSpeed->isChecked());
-    PumShowSpeedInSigns->setChecked(MnShowSpeedInSigns->isChecked());
-    PumShowSpeedInWords->setChecked(MnShowSpeedInWords->isChecked());
+    statusStrip_->mirrorToPopup();
 }
 
 } // namespace zl
