@@ -16,6 +16,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in \
     ./usr/bin/zorkolist \
+    ./usr/lib/zorkolist/zorkolist-music.so \
     ./usr/share/zorkolist/Readme.rtf \
     ./usr/share/applications/ru.zorkolist.Zorkolist.desktop \
     ./usr/share/metainfo/ru.zorkolist.Zorkolist.metainfo.xml \
@@ -25,8 +26,9 @@ for path in \
     ./usr/share/icons/hicolor/256x256/apps/zorkolist.png; do
     grep -qx -- "$path" <<< "$contents" || fail "$path is missing from the package"
 done
-# Only the program's own files: no build-tree marker, no test programs.
-if grep -E 'portable|tst_|bench|/lib/' <<< "$contents"; then
+# Only the program's own files: no build-tree marker, no test programs, no library but its music
+# module.
+if grep -E 'portable|tst_|bench|/lib/' <<< "$contents" | grep -vE '^\./usr/lib/(zorkolist/(zorkolist-music\.so)?)?$'; then
     fail "the package holds files that are not the program's"
 fi
 
@@ -47,5 +49,7 @@ grep -q 'тренажёр быстрого чтения' <<< "$description" || f
 root="$out/root"
 dpkg-deb -x "$deb" "$root"
 file "$root/usr/bin/zorkolist" | grep -q 'ELF 64-bit' || fail "the program is no executable"
+# The music module brings Qt Multimedia.
+grep -q 'libqt6multimedia6' <<< "$(field Depends)" || fail "Depends lacks Qt Multimedia"
 desktop-file-validate "$root/usr/share/applications/ru.zorkolist.Zorkolist.desktop"
 echo "ok"
