@@ -8,7 +8,6 @@
 #include "session/ReadingSession.h"
 #include "ui/EditorPanel.h"
 #include "ui/FileDrop.h"
-#include "ui/FileLoadJob.h"
 #include "ui/Fonts.h"
 #include "ui/ReadingPanel.h"
 #include "ui/ReadingSources.h"
@@ -18,6 +17,7 @@
 #include "ui/TPanel.h"
 #include "ui/TTimer.h"
 #include "ui/TUpDown.h"
+#include "ui/TextLoader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -281,6 +281,8 @@ void TForm1::FormCreate()
     createSettingsBinding();
     bindOptions();
     session_ = std::make_unique<ReadingSession>(*editorLines_, Options, *services_.clock, *t1);
+    textLoader_ = std::make_unique<TextLoader>(*services_.dialogs, services_.converter, *this);
+    connect(textLoader_.get(), &TextLoader::finished, this, &TForm1::finishLoad);
     connectSession();
     EditorFont = {RichEdit1->font(), Qt::black};
     // The reading tick keeps the delay the spinner shows, from the first run on.

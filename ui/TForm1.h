@@ -30,7 +30,6 @@ class Dialogs;
 class DocumentConverter;
 class EditorLines;
 class EditorPanel;
-class FileLoadJob;
 class ReadingEngine;
 class ReadingPanel;
 class ReadingSession;
@@ -39,6 +38,7 @@ class StatusStrip;
 class TForm2;
 class TForm3;
 class TForm4;
+class TextLoader;
 class TPanel;
 class TTimer;
 class TUpDown;
@@ -332,7 +332,7 @@ public:
     void OpenFile(const QString& path);
     // A file is being loaded off the GUI thread: the window takes no other load and no start
     // until loadFinished(); a file opened meanwhile is loaded after it.
-    bool isLoading() const { return loadJob_ != nullptr; }
+    bool isLoading() const;
     // Gives the editor's whole text the editor font, under a cover while it is shown.
     void RestyleEditor();
     void RestyleEditorKeeping(int caret);
@@ -371,10 +371,10 @@ private:
     void setPauseMode(QAction* mode);
     bool secondaryWindowOpen() const;
     QString PrepareTextFolder() const;
-    // The rest of "Загрузить из файла" once a file is chosen (or none): the size question, the
-    // load with its progress and messages, the tab rule.
-    void LoadChosenFile(std::optional<QString> chosen, bool fromDialog);
-    // Puts a finished load into the editor, or reports why it failed.
+    // The rest of "Загрузить из файла" once a file is chosen (or none): the load asked for,
+    // or the tab rule when there is none; `start`: a run is to follow the load.
+    void requestLoad(const std::optional<QString>& chosen, bool fromDialog, bool start);
+    // Puts a finished load into the editor, then takes a file opened meanwhile or the run.
     void finishLoad();
     // What a load in progress disables: the other loads and the starts.
     QList<QAction*> loadBlockedActions() const;
@@ -406,9 +406,7 @@ private:
     MusicControl* music_ = nullptr;
     std::unique_ptr<SettingsBinding> settingsBinding_;
     TForm2* Form2 = nullptr;
-    std::unique_ptr<FileLoadJob> loadJob_; // the load under way
-    std::optional<QString> queuedOpen_;    // a file opened during it
-    bool startAfterLoad_ = false;          // Start asked for the file: the run follows it
+    std::unique_ptr<TextLoader> textLoader_;
 };
 
 } // namespace zl

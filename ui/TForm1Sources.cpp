@@ -3,8 +3,8 @@
 #include "formats/TextFileLoader.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorPanel.h"
-#include "ui/FileLoadJob.h"
 #include "ui/TForm1.h"
+#include "ui/TextLoader.h"
 #include "ui/TextSources.h"
 #include "ui/WaitCursor.h"
 
@@ -21,9 +21,7 @@
 
 namespace zl {
 
-const QString TForm1::ConvertFailedMessage = QStringLiteral(
-    "Не удалось открыть файл. Возможно на компьютере не установлен LibreOffice. Попробуйте "
-    "работать с файлами *.txt");
+const QString TForm1::ConvertFailedMessage = TextLoader::convertFailedMessage();
 const QString TForm1::SaveFailedMessage =
     QStringLiteral("Не удалось сохранить редактор! Возможно диск защищен от записи.");
 
@@ -42,32 +40,31 @@ void TForm1::MnLoadFromFileClick()
     if (isLoading())
         return;
     // Start with an empty editor asks for a file; the run starts once it has loaded.
-    startAfterLoad_ = sender() == ActLoadFromFile;
+    const bool start = sender() == ActLoadFromFile;
     ActBtStop->trigger();
     ClearDisplayLines();
-    LoadChosenFile(services_.dialogs->openFile(this, PrepareTextFolder(), OpenFilter), true);
+    requestLoad(services_.dialogs->openFile(this, PrepareTextFolder(), OpenFilter), true, start);
 }
 
 void TForm1::OpenFile(const QString& path)
 {
     if (isLoading()) {
-        queuedOpen_ = path;
+        textLoader_->queue(path);
         return;
     }
-    startAfterLoad_ = false;
     ActBtStop->trigger();
     ClearDisplayLines();
-    LoadChosenFile(path, false);
+    requestLoad(path, false, false);
 }
 
-void TForm1::LoadChosenFile(std::optional<QString> chosen, bool fromDialog)
+bool TForm1::isLoading() const
 {
-    if (chosen) {
-        if (const std::optional<QString> question = TextSources::largeFileQuestion(*chosen);
-            question && !services_.dialogs->ask(this, *question))
-            chosen.reset();
-    }
-    if (!chosen) {
+    return textLoader_->isLoading();
+}
+
+void TForm1::requestLoad(const std::optional<QString>& chosen, bool fromDialog, bool start)
+{
+    if (!chosen || !textLoader_->confirm(*chosen)) {
         WaitCursor wait;
         ReplaceTabs();
         return;
@@ -75,21 +72,11 @@ void TForm1::LoadChosenFile(std::optional<QString> chosen, bool fromDialog)
     ActGoToStart->trigger();
     if (fromDialog)
         TextDir = QFileInfo(*chosen).absolutePath();
-    // The file is read into a document of its own, off the GUI thread unless it is small; the
-    // editor keeps its text until the new one is complete. A load that takes longer than a
-    // moment shows its progress in a modal window with a cancel button.
-    loadJob_ = std::make_unique<FileLoadJob>(
-        TextSources::loadRequest(*chosen, services_.converter, MnDelMin->isChecked()),
-        *RichEdit1->document(), this, BookProgressDelayMs);
-    loadJob_->holdBack(loadBlockedActions());
-    if (FileLoadJob::fitsInPlace(*chosen)) {
-        startAfterLoad_ = false; // Start goes on by itself after a load in place
-        loadJob_->runHere();
-        finishLoad();
-    } else {
-        connect(loadJob_.get(), &FileLoadJob::finished, this, &TForm1::finishLoad);
-        loadJob_->start();
-    }
+    textLoader_->load(*chosen, *RichEdit1->document(),
+                      {.removeHyphens = MnDelMin->isChecked(),
+                       .heldBack = loadBlockedActions(),
+                       .progressDelayMs = BookProgressDelayMs,
+                       .startAfter = start});
 }
 
 QList<QAction*> TForm1::loadBlockedActions() const
@@ -100,27 +87,21 @@ QList<QAction*> TForm1::loadBlockedActions() const
 
 void TForm1::finishLoad()
 {
-    FileLoadJob::Result result = loadJob_->takeResult();
-    // Deleted from the event loop: this may run inside the job's own signal.
-    loadJob_.release()->deleteLater();
-    const bool loaded = result.document != nullptr;
-    if (loaded) {
+    std::unique_ptr<QTextDocument> document = textLoader_->takeDocument();
+    if (document) {
         Engine->state().ReadBuffer.clear();
         // The new text pushes the caret to its end; the position stays at the start.
         TrackSelection = false;
-        editorPanel->replaceDocument(std::move(result.document));
+        editorPanel->replaceDocument(std::move(document));
         TrackSelection = true;
         moveCaretUntracked(0);
     } else {
-        if (!result.cancelled)
-            services_.dialogs->message(this,
-                                       result.viaConverter ? ConvertFailedMessage : result.error);
         WaitCursor wait;
         ReplaceTabs();
     }
-    const bool start = loaded && std::exchange(startAfterLoad_, false);
+    const bool start = textLoader_->startAfterLoad();
     Q_EMIT loadFinished();
-    if (std::optional<QString> queued = std::exchange(queuedOpen_, std::nullopt))
+    if (std::optional<QString> queued = textLoader_->takeQueued())
         OpenFile(*queued);
     else if (start && !editorIsBlank() && !running())
         BtStartClick();
