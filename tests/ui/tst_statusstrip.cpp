@@ -21,9 +21,9 @@ struct StripFixture {
     StripFixture()
     {
         strip.attach(session, speedTimer, workTimer);
-        for (QAction* a : {&timeAndSpeed, &timeOfReading, &timeOfWork, &inSigns, &inWords,
-                           &popupTimeAndSpeed, &popupTimeOfReading, &popupTimeOfWork,
-                           &popupInSigns, &popupInWords})
+        for (QAction* a :
+             {&timeAndSpeed, &timeOfReading, &timeOfWork, &inSigns, &inWords, &popupTimeAndSpeed,
+              &popupTimeOfReading, &popupTimeOfWork, &popupInSigns, &popupInWords})
             a->setCheckable(true);
         strip.setViewItems({&timeAndSpeed, &timeOfReading, &timeOfWork, &inSigns, &inWords},
                            {&popupTimeAndSpeed, &popupTimeOfReading, &popupTimeOfWork,
@@ -36,8 +36,8 @@ struct StripFixture {
         QStringList shown;
         if (!strip.isHidden())
             shown << strip.objectName();
-        for (TPanel* p : {strip.readingPanel(), strip.workPanel(), strip.signsPanel(),
-                          strip.wordsPanel()}) {
+        for (TPanel* p :
+             {strip.readingPanel(), strip.workPanel(), strip.signsPanel(), strip.wordsPanel()}) {
             if (!p->isHidden())
                 shown << p->objectName();
         }
