@@ -14,6 +14,7 @@
 using namespace zl;
 using zl::test::FakeClock;
 using zl::test::wordLines;
+using zl::test::wordRun;
 
 namespace {
 
