@@ -49,6 +49,16 @@ bool processGone(qint64 pid)
     return close >= 0 && line.mid(close + 2, 1) == "Z";
 }
 
+// The process whose number a stub wrote to `pidFile` ends within a few seconds.
+bool childGone(const QString& pidFile)
+{
+    QFile file(pidFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 child = file.readAll().trimmed().toLongLong();
+    return child > 0 && QTest::qWaitFor([child] { return processGone(child); }, 5000);
+}
+
 } // namespace
 
 class OfficeConverterTest : public QObject {
@@ -264,11 +274,7 @@ void OfficeConverterTest::timeoutKillsTheWholeGroup()
     QVERIFY2(timer.elapsed() < 20'000, "the timeout must stop the run");
     QVERIFY(!error.isEmpty());
 
-    QFile file(pidFile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const qint64 child = file.readAll().trimmed().toLongLong();
-    QVERIFY(child > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 5000);
+    QVERIFY(childGone(pidFile));
 }
 
 void OfficeConverterTest::cancelKillsTheWholeGroupAtOnce()
@@ -294,11 +300,7 @@ void OfficeConverterTest::cancelKillsTheWholeGroupAtOnce()
     QVERIFY(!text);
     QVERIFY(!error.isEmpty());
 
-    QFile file(pidFile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const qint64 child = file.readAll().trimmed().toLongLong();
-    QVERIFY(child > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 5000);
+    QVERIFY(childGone(pidFile));
 }
 
 void OfficeConverterTest::timedOutRunLeavesNoTemporaryFolder()
