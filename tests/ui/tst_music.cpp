@@ -342,7 +342,7 @@ void TestMusic::musicRestoredAtStart()
     QCOMPARE(w.form1().TMusicOn->interval(), 500);
     QVERIFY(w.player.calls.isEmpty()); // nothing before the timer fires
     if (armed)
-        QTRY_VERIFY(!w.form1().TMusicOn->isActive());
+        w.form1().TMusicOnTimer(); // the timer's tick
     QCOMPARE(w.player.playing(), plays);
     QCOMPARE(w.player.Tag, plays ? 1 : 0);
     if (armed)

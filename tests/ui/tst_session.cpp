@@ -297,7 +297,10 @@ void TestSession::everyWayOutRecordsTheSame()
     QCOMPARE(saved->SavedLine(), 40);
 
     TestWindows w(dir.path());
-    QTRY_VERIFY(w.form1().RichEdit1->isVisible()); // reopened after start-up
+    QVERIFY(w.form1().RichEdit1->isHidden());
+    QVERIFY(w.form1().TEditOn->isActive()); // reopened after start-up, by the timer's tick
+    w.form1().TEditOnTimer();
+    QVERIFY(w.form1().RichEdit1->isVisible());
 }
 
 void TestSession::positionBeyondAnEmptyEditorStartsAtZero()
