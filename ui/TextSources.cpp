@@ -30,8 +30,7 @@ std::optional<QString> TextSources::largeFileQuestion(const QString& path)
     if (file.size() <= LargeTextSize)
         return std::nullopt;
     return QStringLiteral("Файл «%1» занимает %2 МБ. Загрузка такого большого текста займёт "
-                          "много времени и памяти, и всё это время программа не будет отвечать. "
-                          "Загрузить его?")
+                          "много времени и памяти; её можно будет отменить. Загрузить его?")
         .arg(file.fileName())
         .arg(file.size() / (1024 * 1024));
 }
