@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "audio/LazyMusicPlayer.h"
+#include "formats/BookEngine.h"
 #include "formats/OfficeConverter.h"
 #include "session/Clock.h"
 #include "ui/ApplicationSetup.h"
@@ -33,9 +34,9 @@ QString fileArgument()
     return file.isEmpty() ? file : QFileInfo(file).absoluteFilePath();
 }
 
-// Where the music module may lie: beside the program (the build tree), then in the library
-// folder of an installed program.
-QStringList musicModuleFolders()
+// Where the music and books modules may lie: beside the program (the build tree), then in the
+// library folder of an installed program.
+QStringList moduleFolders()
 {
     const QString here = QCoreApplication::applicationDirPath();
     return {here, QDir::cleanPath(here + QStringLiteral("/" ZL_MODULES_FROM_EXECUTABLE))};
@@ -104,8 +105,10 @@ int main(int argc, char* argv[])
     zl::QtDialogs dialogs;
     zl::SteadyClock clock;
     zl::OfficeConverter converter;
-    // Qt Multimedia and the sound libraries load with the first music played.
-    zl::LazyMusicPlayer player(musicModuleFolders());
+    // The PDF and zip libraries load with the first book that needs them,
+    zl::setBookModuleFolders(moduleFolders());
+    // Qt Multimedia and the sound libraries with the first music played.
+    zl::LazyMusicPlayer player(moduleFolders());
     // The window shows before the saved editor text is read, which grows with the text.
     zl::TForm1 form1({&dialogs, &clock, &converter, &player}, {folders.state, folders.help},
                      nullptr, {.textAfterFirstPaint = true});

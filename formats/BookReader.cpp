@@ -1,7 +1,7 @@
 // BookReader: format sniffing and the dispatch to the FB2, EPUB and PDF readers.
 #include "formats/BookReader.h"
 
-#include "formats/EpubReader.h"
+#include "formats/BookEngine.h"
 #include "formats/Fb2Reader.h"
 #include "formats/PdfReader.h"
 #include "formats/TextFileLoader.h"
@@ -10,23 +10,6 @@
 namespace zl {
 
 namespace {
-
-// An FB2 file inside an archive: by name, or by its first bytes.
-QString fb2Entry(ZipArchive& archive)
-{
-    for (const QString& name : archive.names()) {
-        if (name.endsWith(QLatin1String(".fb2"), Qt::CaseInsensitive))
-            return name;
-    }
-    for (const QString& name : archive.names()) {
-        if (name.endsWith(u'/'))
-            continue;
-        const std::optional<QByteArray> head = archive.readHead(name, BookReader::kHeadBytes);
-        if (head && Fb2Reader::looksLikeFb2(*head))
-            return name;
-    }
-    return {};
-}
 
 BookFormat byExtension(const QString& path)
 {
@@ -54,6 +37,13 @@ QString messageFor(BookFormat format, const QString& reason)
     }
 }
 
+// Without the readers a book fails as a broken file of its format does.
+QString brokenReason(BookFormat format)
+{
+    return format == BookFormat::Pdf ? QStringLiteral("PDF-файл повреждён")
+                                     : QStringLiteral("архив повреждён или обрезан");
+}
+
 } // namespace
 
 bool BookReader::mayBeBook(QByteArrayView head)
@@ -70,12 +60,12 @@ BookFormat BookReader::detect(const QByteArray& bytes, const QString& path)
     if (Fb2Reader::looksLikeFb2(head))
         return BookFormat::Fb2;
     if (ZipArchive::looksLikeZip(head)) {
-        QString ignored;
-        if (std::unique_ptr<ZipArchive> archive = ZipArchive::open(bytes, &ignored)) {
-            if (EpubReader::looksLikeEpub(*archive))
-                return BookFormat::Epub;
-            if (!fb2Entry(*archive).isEmpty())
-                return BookFormat::ZippedFb2;
+        // Without the readers the archive cannot be looked into: its name decides.
+        const BookEngine* engine = bookEngine();
+        if (const std::optional<BookFormat> held = engine ? engine->archiveFormat(bytes)
+                                                          : std::nullopt) {
+            if (*held != BookFormat::None)
+                return *held;
             // Some other archive: a book only if its name says so.
             const BookFormat named = byExtension(path);
             return named == BookFormat::Epub || named == BookFormat::ZippedFb2 ? named
@@ -98,29 +88,13 @@ std::optional<QStringList> BookReader::read(const QByteArray& bytes, BookFormat 
         paragraphs = Fb2Reader::read(bytes, control, &reason);
         break;
     case BookFormat::Pdf:
-        paragraphs = PdfReader::read(bytes, control, &reason);
-        break;
     case BookFormat::Epub:
-        paragraphs = EpubReader::read(bytes, control, &reason);
+    case BookFormat::ZippedFb2:
+        if (const BookEngine* engine = bookEngine())
+            paragraphs = engine->read(bytes, &format, control, &reason);
+        else
+            reason = brokenReason(format);
         break;
-    case BookFormat::ZippedFb2: {
-        std::unique_ptr<ZipArchive> archive = ZipArchive::open(bytes, &reason);
-        if (!archive)
-            break;
-        if (EpubReader::looksLikeEpub(*archive)) {
-            format = BookFormat::Epub;
-            paragraphs = EpubReader::read(*archive, control, &reason);
-            break;
-        }
-        const QString entry = fb2Entry(*archive);
-        if (entry.isEmpty()) {
-            reason = QStringLiteral("в архиве нет книги FB2 или EPUB");
-            break;
-        }
-        if (const std::optional<QByteArray> fb2 = archive->read(entry, &reason))
-            paragraphs = Fb2Reader::read(*fb2, control, &reason);
-        break;
-    }
     }
     if (!paragraphs && error)
         *error = messageFor(format, reason);

@@ -121,11 +121,6 @@ PageShape shapeOf(const PdfReader::Page& page)
 
 } // namespace
 
-bool PdfReader::looksLikePdf(QByteArrayView head)
-{
-    return head.first(qMin<qsizetype>(head.size(), 1024)).indexOf("%PDF-") >= 0;
-}
-
 QStringList PdfReader::paragraphs(const std::vector<Page>& pages, bool removeHyphens)
 {
     QStringList out;

@@ -29,7 +29,10 @@ public:
     static std::optional<QStringList> read(const QByteArray& bytes, const BookControl& control,
                                            QString* error);
 
-    static bool looksLikePdf(QByteArrayView head);
+    static bool looksLikePdf(QByteArrayView head)
+    {
+        return head.first(qMin<qsizetype>(head.size(), 1024)).indexOf("%PDF-") >= 0;
+    }
 
     // Lines to paragraphs. A new paragraph starts after a vertical gap, at an indented line or
     // after a line that ends well short of the right margin (by a quarter of the column, or by a

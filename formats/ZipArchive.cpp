@@ -32,11 +32,6 @@ bool safeName(const QString& name)
 
 } // namespace
 
-bool ZipArchive::looksLikeZip(QByteArrayView head)
-{
-    return head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06");
-}
-
 std::unique_ptr<ZipArchive> ZipArchive::open(QByteArray bytes, QString* error, const Limits& limits)
 {
     if (!looksLikeZip(bytes)) {

@@ -34,7 +34,10 @@ public:
     ZipArchive& operator=(const ZipArchive&) = delete;
 
     // The bytes start like a zip archive (a local header or an empty archive's directory end).
-    static bool looksLikeZip(QByteArrayView head);
+    static bool looksLikeZip(QByteArrayView head)
+    {
+        return head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06");
+    }
 
     // Entry names in archive order, with "/" as separator. Names that could point outside the
     // archive's root (absolute, with "..", with a drive letter) are left out: never extracted,

@@ -17,6 +17,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in \
     ./usr/bin/zorkolist \
     ./usr/lib/zorkolist/zorkolist-music.so \
+    ./usr/lib/zorkolist/zorkolist-books.so \
     ./usr/share/zorkolist/Readme.rtf \
     ./usr/share/applications/ru.zorkolist.Zorkolist.desktop \
     ./usr/share/metainfo/ru.zorkolist.Zorkolist.metainfo.xml \
@@ -27,8 +28,9 @@ for path in \
     grep -qx -- "$path" <<< "$contents" || fail "$path is missing from the package"
 done
 # Only the program's own files: no build-tree marker, no test programs, no library but its music
-# module.
-if grep -E 'portable|tst_|bench|/lib/' <<< "$contents" | grep -vE '^\./usr/lib/(zorkolist/(zorkolist-music\.so)?)?$'; then
+# and books modules.
+if grep -E 'portable|tst_|bench|/lib/' <<< "$contents" |
+    grep -vE '^\./usr/lib/(zorkolist/(zorkolist-(music|books)\.so)?)?$'; then
     fail "the package holds files that are not the program's"
 fi
 
@@ -51,5 +53,8 @@ dpkg-deb -x "$deb" "$root"
 file "$root/usr/bin/zorkolist" | grep -q 'ELF 64-bit' || fail "the program is no executable"
 # The music module brings Qt Multimedia.
 grep -q 'libqt6multimedia6' <<< "$(field Depends)" || fail "Depends lacks Qt Multimedia"
+# The books module brings the PDF and zip libraries.
+grep -q 'libpoppler-qt6' <<< "$(field Depends)" || fail "Depends lacks the PDF library"
+grep -q 'libzip' <<< "$(field Depends)" || fail "Depends lacks the zip library"
 desktop-file-validate "$root/usr/share/applications/ru.zorkolist.Zorkolist.desktop"
 echo "ok"
