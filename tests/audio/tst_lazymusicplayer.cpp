@@ -86,5 +86,5 @@ void TestLazyMusicPlayer::withoutTheModuleNothingPlays()
     QVERIFY(!player.open(tone_));
 }
 
-QTEST_MAIN(TestLazyMusicPlayer)
+QTEST_GUILESS_MAIN(TestLazyMusicPlayer)
 #include "tst_lazymusicplayer.moc"
