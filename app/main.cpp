@@ -117,7 +117,8 @@ int main(int argc, char* argv[])
     zl::KeyDispatcher keys(&form1);
     app.installEventFilter(&keys);
     form1.show();
-    zl::TForm2 form2(&form1);
+    const std::unique_ptr<zl::TForm2> fullScreen = form1.createFullScreenWindow();
+    zl::TForm2& form2 = *fullScreen;
     form1.RestoreSession();
 
     QObject::connect(&instance, &zl::SingleInstance::requested, &form1,

@@ -51,7 +51,7 @@ struct Windows {
         form1 =
             std::make_unique<zl::TForm1>(zl::FormServices{&dialogs, &clock, &converter, &player});
         form1->show();
-        form2 = std::make_unique<zl::TForm2>(form1.get());
+        form2 = form1->createFullScreenWindow();
         form1->RestoreSession();
         QCoreApplication::processEvents();
     }

@@ -306,7 +306,7 @@ int main(int argc, char** argv)
     zl::test::FakeMusicPlayer player;
     zl::TForm1 form1(zl::FormServices{&dialogs, &clock, &converter, &player});
     form1.show();
-    zl::TForm2 form2(&form1);
+    const auto form2 = form1.createFullScreenWindow();
     form1.RestoreSession();
     form1.RichEdit1->setPlainText(russianProse(rounds * ticks * 4));
     form1.UpDown2->setPosition(kDelayMs);

@@ -108,7 +108,7 @@ int main(int argc, char** argv)
                                      {dir.path(), dir.path()}, nullptr,
                                      {.textAfterFirstPaint = afterPaint});
                     form1.show();
-                    zl::TForm2 form2(&form1);
+                    const auto form2 = form1.createFullScreenWindow();
                     form1.RestoreSession();
                     const qint64 created = clock.nsecsElapsed();
                     qint64 inPlace = form1.textLoadPending() ? -1 : created;

@@ -1,16 +1,23 @@
 // TForm1: the main window with its reading panel, spinners, status strip, menus, actions and
-// timers.
+// timers. It builds the widgets and wires them; the rules live in the session, the panels and
+// the helpers its handlers forward to.
 #pragma once
 
+#include "session/ReadingSession.h"
 #include "settings/TSettingsRec.h"
 #include "ui/Dialogs.h"
+#include "ui/EditorPosition.h"
+#include "ui/ReadingDisplay.h"
 #include "ui/ReadingSources.h"
+#include "ui/StatusStrip.h"
+#include "ui/TForm2.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -26,16 +33,13 @@ namespace zl {
 class Clock;
 class MusicPlayer;
 class MusicControl;
+class OuterFrame;
 class Dialogs;
+class DeferredStart;
 class DocumentConverter;
-class EditorLines;
 class EditorPanel;
 class ReadingEngine;
-class ReadingPanel;
-class ReadingSession;
 class SettingsBinding;
-class StatusStrip;
-class TForm2;
 class TForm3;
 class TForm4;
 class TextLoader;
@@ -72,10 +76,11 @@ public:
                     QWidget* parent = nullptr, const FormStart& start = {});
     ~TForm1() override;
 
-    // The full-screen window, created after this one.
-    void setFullScreenWindow(TForm2* form2) { Form2 = form2; }
+    // Creates the full-screen window, which reads with this window's session and asks this
+    // window's commands for what its keys and clicks want.
+    std::unique_ptr<TForm2> createFullScreenWindow();
     TForm2* fullScreenWindow() const { return Form2; }
-    bool fullScreenVisible() const;
+    bool fullScreenVisible() const { return display_->fullScreenVisible(); }
     // The about box and the help window created last; null once closed.
     QPointer<TForm3> Form3;
     QPointer<TForm4> Form4;
@@ -170,6 +175,7 @@ public:
     TSettingsRec DefaultSettings;
     static const QString LastEditName;
     static const QString ReadmeName;
+    static const QString FitSample;
 
     // The reading run: its engine, run state, tick grid and counters.
     ReadingSession& session() const { return *session_; }
@@ -177,33 +183,32 @@ public:
     ReadingEngine* Engine = nullptr;
     // The reading options the menus write into and the engine reads.
     ReadingOptionsValue Options;
-    int EditPos = 0;            // remembered caret offset of the editor
-    bool TrackSelection = true; // a caret move of the editor becomes the reading position
-    bool EditorTracked = false; // a tracked caret move has happened; hiding then takes CurLine
+    // The editor's caret and the reading position, kept in step.
+    EditorPosition& editorPosition() const { return *position_; }
+    // Both windows' reading panels.
+    ReadingDisplay& display() const { return *display_; }
     // A reading run is active.
-    bool running() const;
+    bool running() const { return session_->running(); }
     // The editor holds nothing but blanks and line breaks.
     bool editorIsBlank() const;
-
-    static const QString FitSample;
 
 public Q_SLOTS:
     // Menus opening.
     void PopupMenu1Popup();
     void N2Click();
-    void MnRemAllClick();
+    void MnRemAllClick() { toggle(MnRemAll); }
 
     // Lifecycle.
     void FormShow();
     void ActCloseExecute();
-    void MnExitClick();
+    void MnExitClick() { ActClose->trigger(); }
 
     // Reading cycle.
     void BtStartClick();
-    void ActBtStopExecute();
+    void ActBtStopExecute() { session_->stop(); }
     void BtStopClick();
-    void T1Timer();
-    void MainPanelDblClick();
+    void T1Timer() { session_->tick(); }
+    void MainPanelDblClick() { (running() ? ActBtStop : ActBtStart)->trigger(); }
 
     // Reading controls.
     void Edit1Change();
@@ -216,16 +221,16 @@ public Q_SLOTS:
     void Panel10DblClick();
     void ActGoToStartExecute();
     void MnReactOnSignsClick();
-    void MnWithoutPauseClick();
-    void MnShortPauseClick();
-    void MnLongPauseClick();
-    void MnSmartPauseClick();
-    void MnDelMinClick();
-    void MnReadNonStopClick();
-    void MnReactOnFocusClick();
+    void MnWithoutPauseClick() { setPauseMode(MnWithoutPause); }
+    void MnShortPauseClick() { setPauseMode(MnShortPause); }
+    void MnLongPauseClick() { setPauseMode(MnLongPause); }
+    void MnSmartPauseClick() { setPauseMode(MnSmartPause); }
+    void MnDelMinClick() { toggle(MnDelMin); }
+    void MnReadNonStopClick() { toggle(MnReadNonStop); }
+    void MnReactOnFocusClick() { toggle(MnReactOnFocus); }
     void N22Click();
-    void PumTumesClick();
-    void PumPauseClick();
+    void PumTumesClick() { mirrorOptionsToPopup(); }
+    void PumPauseClick() { mirrorOptionsToPopup(); }
     void ApplicationEvents1Activate();
     void ApplicationEvents1Deactivate();
 
@@ -240,23 +245,23 @@ public Q_SLOTS:
     void MnFulScreenClick();
 
     // Statistics.
-    void ActBeginToCountExecute();
-    void T2Timer();
-    void Timer1Timer();
-    void PnWorkDblClick();
-    void PnReadingDblClick();
+    void ActBeginToCountExecute() { session_->resetCounters(); }
+    void T2Timer() { statusStrip_->speedTick(); }
+    void Timer1Timer() { statusStrip_->workTick(); }
+    void PnWorkDblClick() { statusStrip_->resetWorkTime(); }
+    void PnReadingDblClick() { statusStrip_->resetReadingTime(); }
     void MnShowTimeAndSpeedClick();
-    void MnShowSpeedInSignsClick();
-    void MnShowSpeedInWordsClick();
-    void MnShowTimeOfReadingClick();
-    void MnShowTimeOfWorkClick();
-    void PopupMenu3Popup();
+    void MnShowSpeedInSignsClick() { statusStrip_->showSpeedInSigns(); }
+    void MnShowSpeedInWordsClick() { statusStrip_->showSpeedInWords(); }
+    void MnShowTimeOfReadingClick() { statusStrip_->showTimeOfReading(); }
+    void MnShowTimeOfWorkClick() { statusStrip_->showTimeOfWork(); }
+    void PopupMenu3Popup() { statusStrip_->mirrorToPopup(); }
 
     // Editor.
     void MnShowEditClick();
     void ActHideEditExecute();
     void ActLocateSelStartExecute();
-    void RichEdit1SelectionChange();
+    void RichEdit1SelectionChange() { position_->caretMoved(); }
     void TEditOnTimer();
     void ActSetFontExecute();
     void MnEditFontClick();
@@ -272,8 +277,8 @@ public Q_SLOTS:
     void MnLoadFromBufferClick();
     void MnClearEditClick();
     void MnSaveEditClick();
-    void N1Click();
-    void PumFileClick();
+    void N1Click() { UpdateFileMenu(MnLoadFromBuffer, MnSaveEdit, MnClearEdit); }
+    void PumFileClick() { UpdateFileMenu(N19, N58, N59); }
 
     // Settings.
     void MnSetViewClick();
@@ -283,8 +288,8 @@ public Q_SLOTS:
     void N34Click();
     void N35Click();
     void N36Click();
-    void N4Click();
-    void N40Click();
+    void N4Click() { UpdateMusicMenu(N34, N35, N36); }
+    void N40Click() { UpdateMusicMenu(Pum34, Pum35, Pum36); }
     void TMusicOnTimer();
     void MediaPlayer1Notify();
 
@@ -294,12 +299,12 @@ public Q_SLOTS:
 
 public:
     // Empties the display lines of both windows.
-    void ClearDisplayLines();
-    void LayoutMainLines();
+    void ClearDisplayLines() { display_->clear(); }
+    void LayoutMainLines() { display_->layoutMain(); }
     // Suspend-and-resume around a modal dialog: the reading ticks stop, and start again
     // with fresh speed counters if a run is active.
-    void SuspendReading();
-    void ResumeReading();
+    void SuspendReading() { session_->suspend(); }
+    void ResumeReading() { session_->resume(); }
     // The reading font and its colour, on both reading panels.
     void setReadingFont(const QFont& font, const QColor& color);
     // Settings: between the window and a record, and the record's file.
@@ -308,11 +313,8 @@ public:
     void ApplyOptionSettings(const TSettingsRec& rec);
     void ApplyPositionSettings(const TSettingsRec& rec);
     void ApplyWindowSettings(const TSettingsRec& rec);
-    // Sizes the window by its outer size, frame included; where the frame is not known yet, the
-    // size is set again once the window system has framed the window.
-    void resizeOuter(QSize outer);
     // Maximized as the user left it; a hidden window keeps what it had when it was shown.
-    bool maximizedAsShown() const { return maximized_; }
+    bool maximizedAsShown() const;
     void LoadSettingsFile();
     void SaveSettingsFile();
     // The session the record asks for, restored once the full-screen window exists.
@@ -324,7 +326,7 @@ public:
     // Reads the saved editor text now if it is still waiting for the first paint, then applies
     // the saved reading position to it; does nothing once the text has been read.
     void ensureTextLoaded();
-    bool textLoadPending() const { return textPending_; }
+    bool textLoadPending() const;
     // Turns each tab of the editor's text into one space.
     void ReplaceTabs();
     // Loads a file named outside the open dialog (dropped on the window, or the program's
@@ -334,8 +336,7 @@ public:
     // until loadFinished(); a file opened meanwhile is loaded after it.
     bool isLoading() const;
     // Gives the editor's whole text the editor font, under a cover while it is shown.
-    void RestyleEditor();
-    void RestyleEditorKeeping(int caret);
+    void RestyleEditor() { position_->restyle(EditorFont); }
     // The editor's lines: paragraphs while it is hidden, wrapped lines while it is shown.
     QStringList EditorLinesAsShown() const;
 
@@ -344,17 +345,16 @@ Q_SIGNALS:
     void loadFinished();
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
-    // Holds back "LastEdit" until the first paint; see FormStart.
-    void deferTextLoad();
-    // The status strip and its panels as the view menu's check marks say.
-    void ShowStatusPanelsAsChecked();
+    // The widgets, and their signals wired to the handlers.
+    void createControls();
+    // The popup menus open on right clicks of their widgets.
+    void attachPopups();
     // The session's answers: the buttons, the lines, the spinner, the status strip.
     void connectSession();
     // The options table at work: the values follow the main menu's check marks, and the popup
@@ -363,49 +363,38 @@ private:
     void mirrorOptionsToPopup();
     // The binding between the controls and a settings record, once the controls exist.
     void createSettingsBinding();
-    void showChunks(const QStringList& chunks);
-    void RestartStream();
-    void moveCaretUntracked(int offset);
-    // The editor shown over the reading panel, at the window's width.
-    void ShowEditorPanel();
+    // A check mark its handler flips.
+    static void toggle(QAction* item);
     void setPauseMode(QAction* mode);
+    // The editor's menu items follow whether it is shown.
+    void editorShown(bool shown);
     bool secondaryWindowOpen() const;
-    QString PrepareTextFolder() const;
     // The rest of "Загрузить из файла" once a file is chosen (or none): the load asked for,
     // or the tab rule when there is none; `start`: a run is to follow the load.
     void requestLoad(const std::optional<QString>& chosen, bool fromDialog, bool start);
     // Puts a finished load into the editor, then takes a file opened meanwhile or the run.
     void finishLoad();
-    // What a load in progress disables: the other loads and the starts.
-    QList<QAction*> loadBlockedActions() const;
-    bool SaveEditorLines(const QString& path) const;
+    // A command that changes the text stops the run and empties the lines first.
+    void stopAndClear();
     void UpdateFileMenu(QAction* fromBuffer, QAction* save, QAction* clear);
-    void CreateDisplayLines();
-    void createControls();
-    void createMenus();
-    void createActions();
-    void createTimers();
-    void attachPopup(QWidget* widget, QMenu* menu);
+    void UpdateMusicMenu(QAction* choose, QAction* play, QAction* stop);
     // Music: the control over the player, whose failures the window tells the user.
     void AttachMusicPlayer();
 
-    // Applies the outer size asked for, and the outer minimum size, to the present frame.
-    void fitFrame();
-
     FormServices services_;
     FormFolders folders_;
-    QSize pendingOuterSize_; // an outer size still to be set once the frame is known
-    bool maximized_ = false;
-    bool closing_ = false;         // the shut-down has run; later close requests only accept
-    bool textPending_ = false;     // "LastEdit" waits for the first paint
-    QObject* startGate_ = nullptr; // forces the pending text on user input; watches the paint
+    bool closing_ = false; // the shut-down has run; later close requests only accept
     std::unique_ptr<EditorLines> editorLines_;
     std::unique_ptr<ReadingSession> session_;
     ReadingPanel* readingPanel_ = nullptr;
+    ReadingDisplay* display_ = nullptr;
+    EditorPosition* position_ = nullptr;
     StatusStrip* statusStrip_ = nullptr;
     MusicControl* music_ = nullptr;
+    OuterFrame* frame_ = nullptr;
+    DeferredStart* deferredText_ = nullptr; // "LastEdit" held back until the first paint
     std::unique_ptr<SettingsBinding> settingsBinding_;
-    TForm2* Form2 = nullptr;
+    QPointer<TForm2> Form2;
     std::unique_ptr<TextLoader> textLoader_;
 };
 

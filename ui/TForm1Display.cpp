@@ -1,5 +1,5 @@
-// TForm1: display lines, their layout, the fit measurement and the reading font and background.
-#include "session/ReadingSession.h"
+// TForm1: display lines, their layout, the fit measurement, the reading font and background,
+// and the switch to the full-screen window.
 #include "ui/Dialogs.h"
 #include "ui/ReadingPanel.h"
 #include "ui/TForm1.h"
@@ -13,41 +13,10 @@
 
 namespace zl {
 
-// The sample whose first wrapped line tells how many characters fit on a display line.
-const QString TForm1::FitSample =
-    QStringLiteral("0g2345678900g2345678900g2345678900g2345678900g234567890");
-
-void TForm1::CreateDisplayLines()
-{
-    readingPanel_->createLines(PopupMenu1, FitSample);
-    MainLines = readingPanel_->lines();
-    connect(readingPanel_, &ReadingPanel::lineDoubleClicked, this, &TForm1::MainPanelDblClick);
-}
-
-void TForm1::ClearDisplayLines()
-{
-    readingPanel_->clearLines();
-    if (Form2)
-        Form2->readingPanel()->clearLines();
-}
-
-void TForm1::LayoutMainLines()
-{
-    readingPanel_->layoutLines(session_->lineCount(), 6);
-}
-
 void TForm1::ActCheckLinesExecute()
 {
-    session_->setWantedLines(UpDown4->position());
-    if (!readingPanel_->hasLines())
-        return; // the spinner is set while the window is being built
-    const int count = session_->fitLines(UpDown4->position(), MainPanel->height() - 33,
-                                         readingPanel_->lineHeight());
-    readingPanel_->clearLines(count + 1);
-    if (Form2)
-        Form2->readingPanel()->clearLines(count + 1);
-    LayoutMainLines();
-    ActBeginToCount->trigger();
+    if (display_->fitLines(UpDown4->position()))
+        ActBeginToCount->trigger();
 }
 
 void TForm1::FormResize()
@@ -58,8 +27,7 @@ void TForm1::FormResize()
                            !RichEdit1->isHidden() ? centralWidget()->width() - 3
                                                   : RichEdit1->width(),
                            MainPanel->height() - 33);
-    readingPanel_->fitLineWidths();
-    LayoutMainLines();
+    display_->fitWidths();
     actmaxlength1->trigger();
     ActCheckLines->trigger();
     TMaxLength->setEnabled(true);
@@ -96,8 +64,7 @@ void TForm1::N13Click()
         setReadingFont(chosen->font, chosen->color);
         ReadingFontPitch = chosen->pitch;
         LayoutMainLines();
-        if (Form2)
-            Form2->LayoutFullLines();
+        display_->layoutFullScreen();
         if (isVisible())
             actmaxlength1->trigger();
         if (fullScreenVisible())
@@ -111,19 +78,14 @@ void TForm1::N13Click()
 void TForm1::N14Click()
 {
     SuspendReading();
-    if (const auto chosen = services_.dialogs->chooseColor(this, MainPanel->color())) {
-        MainPanel->setColor(*chosen);
-        if (Form2)
-            Form2->MainPanel->setColor(*chosen);
-    }
+    if (const auto chosen = services_.dialogs->chooseColor(this, MainPanel->color()))
+        display_->setColor(*chosen);
     ResumeReading();
 }
 
 void TForm1::setReadingFont(const QFont& font, const QColor& color)
 {
-    readingPanel_->setReadingFont(font, color);
-    if (Form2)
-        Form2->readingPanel()->setReadingFont(font, color);
+    display_->setReadingFont(font, color);
 }
 
 // Switches between this window and the full-screen one; each window's show handler takes the

@@ -1,18 +1,13 @@
-// TForm1: the editor's commands and its reading-position sync; the editor itself is the
-// EditorPanel.
-#include "engine/ReadingEngine.h"
-#include "session/ReadingSession.h"
+// TForm1: the editor's commands; the editor is the EditorPanel, its caret and the reading
+// position are kept in step by the EditorPosition.
 #include "ui/EditorPanel.h"
 #include "ui/TForm1.h"
-#include "ui/TPanel.h"
 #include "ui/TTimer.h"
-#include "ui/TUpDown.h"
 #include "ui/WaitCursor.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,14 +17,11 @@
 
 namespace zl {
 
-void TForm1::ShowEditorPanel()
+void TForm1::editorShown(bool shown)
 {
-    editorPanel->showEditor();
-    moveCaretUntracked(EditPos);
-    editorPanel->ensureCaretVisible();
-    MnFulScreen->setEnabled(false);
-    MnShowEdit->setVisible(false);
-    MnHideEdit->setVisible(true);
+    MnFulScreen->setEnabled(!shown);
+    MnShowEdit->setVisible(!shown);
+    MnHideEdit->setVisible(shown);
 }
 
 void TForm1::MnShowEditClick()
@@ -41,9 +33,10 @@ void TForm1::MnShowEditClick()
     WaitCursor wait;
     ActBtStop->trigger();
     ClearDisplayLines();
-    TrackSelection = false;
+    position_->TrackSelection = false;
     ActLocateSelStart->trigger(); // still in the wide layout
-    ShowEditorPanel();
+    position_->showEditor();
+    editorShown(true);
 }
 
 void TForm1::ActHideEditExecute()
@@ -51,54 +44,17 @@ void TForm1::ActHideEditExecute()
     if (fullScreenVisible())
         return;
     WaitCursor wait;
-    editorPanel->hideEditor();
-    moveCaretUntracked(EditPos);
-    if (EditorTracked) {
-        ReadingState& s = Engine->state();
-        s.CurLine = editorPanel->caretLine();
-        if (const int lines = editorPanel->lineCount(); lines > 0)
-            UpDown1->setPosition(ReadingSession::percentOf(s.CurLine, lines));
-    }
-    if (!BtStart->isHidden())
-        BtStart->setFocus();
-    if (!BtStop->isHidden())
-        BtStop->setFocus();
-    MnShowEdit->setVisible(true);
-    MnHideEdit->setVisible(false);
-    MnFulScreen->setEnabled(true);
-    for (int i = 1; i <= 9; ++i)
-        MainLines[i]->clear();
+    position_->hideEditor();
+    (BtStop->isHidden() ? BtStart : BtStop)->setFocus();
+    editorShown(false);
+    readingPanel_->clearLines();
 }
 
-// The caret goes to the reading position, a little before the words not shown yet; at the end
-// of the text reading starts again from the beginning.
+// At the end of the text reading starts again from the beginning.
 void TForm1::ActLocateSelStartExecute()
 {
-    TrackSelection = false;
-    ReadingState& s = Engine->state();
-    const std::optional<int> caret =
-        editorPanel->readingCaret(s.CurLine, UpDown1->position(), s.ReadBuffer.size());
-    if (!caret) {
+    if (!position_->locate())
         ActGoToStart->trigger();
-        return;
-    }
-    moveCaretUntracked(*caret);
-    s.CurLine = editorPanel->wideLineOf(*caret);
-    EditPos = *caret;
-    TrackSelection = true;
-}
-
-void TForm1::RichEdit1SelectionChange()
-{
-    if (!TrackSelection)
-        return;
-    EditorTracked = true;
-    RestartStream();
-    EditPos = RichEdit1->textCursor().selectionStart();
-    ReadingState& s = Engine->state();
-    s.CurLine = editorPanel->caretLine();
-    const int lines = editorPanel->lineCount();
-    UpDown1->setPosition(ReadingSession::percentOf(s.CurLine, lines));
 }
 
 void TForm1::TEditOnTimer()
@@ -106,13 +62,14 @@ void TForm1::TEditOnTimer()
     TEditOn->setEnabled(false);
     WaitCursor wait;
     ActLocateSelStart->trigger();
-    ShowEditorPanel();
+    position_->showEditor();
+    editorShown(true);
 }
 
 void TForm1::ActSetFontExecute()
 {
     WaitCursor wait;
-    RestyleEditorKeeping(RichEdit1->textCursor().position());
+    position_->restyle(EditorFont, RichEdit1->textCursor().position());
 }
 
 void TForm1::MnEditFontClick()
@@ -188,18 +145,6 @@ void TForm1::PopupMenu2Popup()
     // The hidden twin keeps Shift+Insert only while pasting is possible.
     pum1->setEnabled(canPaste);
     pum1->setProperty("zlDisabled", !canPaste);
-}
-
-void TForm1::RestyleEditor()
-{
-    RestyleEditorKeeping(EditPos);
-}
-
-void TForm1::RestyleEditorKeeping(int caret)
-{
-    TrackSelection = false;
-    editorPanel->restyle(EditorFont, caret);
-    TrackSelection = true;
 }
 
 } // namespace zl

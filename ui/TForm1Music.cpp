@@ -45,18 +45,11 @@ void TForm1::N36Click()
     music_->turnOff();
 }
 
-void TForm1::N4Click()
+void TForm1::UpdateMusicMenu(QAction* choose, QAction* play, QAction* stop)
 {
-    N35->setEnabled(music_->canStart(Settings.MusicFile()));
-    N36->setEnabled(music_->canStop());
-    N34->setEnabled(true);
-}
-
-void TForm1::N40Click()
-{
-    Pum35->setEnabled(music_->canStart(Settings.MusicFile()));
-    Pum36->setEnabled(music_->canStop());
-    Pum34->setEnabled(true);
+    play->setEnabled(music_->canStart(Settings.MusicFile()));
+    stop->setEnabled(music_->canStop());
+    choose->setEnabled(true);
 }
 
 // The control hears the player's notices itself; this runs the same rule.

@@ -1,21 +1,18 @@
 // TForm1: the settings record applied and captured through the settings binding, the window's
 // bounds, the settings file, the restore commands.
-#include "engine/ReadingEngine.h"
-#include "session/ReadingSession.h"
 #include "settings/SettingsFile.h"
+#include "ui/OuterFrame.h"
 #include "ui/ReadingSources.h"
 #include "ui/SettingsBinding.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
 #include "ui/TPanel.h"
 #include "ui/WaitCursor.h"
-#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 
 #include <utility>
 
@@ -51,9 +48,10 @@ void TForm1::createSettingsBinding()
 
 void TForm1::CaptureSettings(TSettingsRec& rec) const
 {
-    settingsBinding_->capture(
-        rec, {ReadingFontPitch, EditorFont, maximized_, frameGeometry(), Engine->state().CurLine},
-        Options);
+    settingsBinding_->capture(rec,
+                              {ReadingFontPitch, EditorFont, frame_->maximized(), frameGeometry(),
+                               Engine->state().CurLine},
+                              Options);
 }
 
 void TForm1::bindOptions()
@@ -73,9 +71,8 @@ void TForm1::ApplyViewSettings(const TSettingsRec& rec)
     ReadingFontPitch = view.readingFont.pitch;
     EditorFont = view.editorFont;
     ActSetFont->trigger();
-    if (Form2)
-        Form2->MainPanel->setColor(view.panelColor);
-    ShowStatusPanelsAsChecked();
+    display_->setColor(view.panelColor);
+    statusStrip_->showAsChecked();
     ActCheckLines->trigger();
 }
 
@@ -101,38 +98,13 @@ void TForm1::ApplyWindowSettings(const TSettingsRec& rec)
         return;
     const QRect bounds = SettingsBinding::windowBounds(rec, workAreas);
     move(bounds.topLeft());
-    resizeOuter(bounds.size());
-    maximized_ = rec.Maximized();
-    if (maximized_)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    frame_->resize(bounds.size());
+    frame_->setMaximized(rec.Maximized());
 }
 
-void TForm1::resizeOuter(QSize outer)
+bool TForm1::maximizedAsShown() const
 {
-    pendingOuterSize_ = outer;
-    resize(outer);
-    fitFrame();
-}
-
-void TForm1::fitFrame()
-{
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (const QSize minimum = clientSizeFor(SettingsBinding::minimumOuterSize, frame);
-        minimumSize() != minimum)
-        setMinimumSize(minimum);
-    if (!pendingOuterSize_.isValid())
-        return;
-    if (frame.isNull()) {
-        // Not framed yet, or no frame at all. A size set since (by the user, or by a window
-        // state) replaces the one asked for.
-        if (size() != pendingOuterSize_)
-            pendingOuterSize_ = QSize();
-        return;
-    }
-    const QSize outer = std::exchange(pendingOuterSize_, QSize());
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
-        return;
-    resize(clientSizeFor(outer, frame));
+    return frame_->maximized();
 }
 
 void TForm1::LoadSettingsFile()
@@ -160,8 +132,7 @@ void TForm1::MnSetViewClick()
     WaitCursor wait;
     ApplyViewSettings(DefaultSettings);
     LayoutMainLines();
-    if (Form2)
-        Form2->LayoutFullLines();
+    display_->layoutFullScreen();
     actmaxlength1->trigger();
     ActBeginToCount->trigger();
 }

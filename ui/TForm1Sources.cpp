@@ -1,5 +1,4 @@
 // TForm1: the text sources: loading files and the clipboard, saving and clearing the editor.
-#include "engine/ReadingEngine.h"
 #include "formats/TextFileLoader.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorPanel.h"
@@ -30,9 +29,10 @@ void TForm1::ReplaceTabs()
     TextFileLoader::replaceTabs(*RichEdit1->document());
 }
 
-QString TForm1::PrepareTextFolder() const
+void TForm1::stopAndClear()
 {
-    return TextSources::dialogFolder(TextDir, OpenDir);
+    ActBtStop->trigger();
+    ClearDisplayLines();
 }
 
 void TForm1::MnLoadFromFileClick()
@@ -41,9 +41,9 @@ void TForm1::MnLoadFromFileClick()
         return;
     // Start with an empty editor asks for a file; the run starts once it has loaded.
     const bool start = sender() == ActLoadFromFile;
-    ActBtStop->trigger();
-    ClearDisplayLines();
-    requestLoad(services_.dialogs->openFile(this, PrepareTextFolder(), OpenFilter), true, start);
+    stopAndClear();
+    const QString folder = TextSources::dialogFolder(TextDir, OpenDir);
+    requestLoad(services_.dialogs->openFile(this, folder, OpenFilter), true, start);
 }
 
 void TForm1::OpenFile(const QString& path)
@@ -52,8 +52,7 @@ void TForm1::OpenFile(const QString& path)
         textLoader_->queue(path);
         return;
     }
-    ActBtStop->trigger();
-    ClearDisplayLines();
+    stopAndClear();
     requestLoad(path, false, false);
 }
 
@@ -72,17 +71,15 @@ void TForm1::requestLoad(const std::optional<QString>& chosen, bool fromDialog, 
     ActGoToStart->trigger();
     if (fromDialog)
         TextDir = QFileInfo(*chosen).absolutePath();
+    // Other loads and the starts wait for the end of this one.
+    const QList<QAction*> heldBack{
+        MnLoadFromFile, N16, ActLoadFromFile, MnLoadFromBuffer, N19,
+        MnClearEdit,    N59, ActBtStart,      ActBtStartFull,   PumStart};
     textLoader_->load(*chosen, *RichEdit1->document(),
                       {.removeHyphens = MnDelMin->isChecked(),
-                       .heldBack = loadBlockedActions(),
+                       .heldBack = heldBack,
                        .progressDelayMs = BookProgressDelayMs,
                        .startAfter = start});
-}
-
-QList<QAction*> TForm1::loadBlockedActions() const
-{
-    return {MnLoadFromFile, N16, ActLoadFromFile, MnLoadFromBuffer, N19,
-            MnClearEdit,    N59, ActBtStart,      ActBtStartFull,   PumStart};
 }
 
 void TForm1::finishLoad()
@@ -91,10 +88,8 @@ void TForm1::finishLoad()
     if (document) {
         Engine->state().ReadBuffer.clear();
         // The new text pushes the caret to its end; the position stays at the start.
-        TrackSelection = false;
-        editorPanel->replaceDocument(std::move(document));
-        TrackSelection = true;
-        moveCaretUntracked(0);
+        position_->untracked([&] { editorPanel->replaceDocument(std::move(document)); });
+        position_->moveCaretUntracked(0);
     } else {
         WaitCursor wait;
         ReplaceTabs();
@@ -109,8 +104,7 @@ void TForm1::finishLoad()
 
 void TForm1::MnLoadFromBufferClick()
 {
-    ActBtStop->trigger();
-    ClearDisplayLines();
+    stopAndClear();
     RichEdit1->setPlainText(TextFileLoader::editorText(QGuiApplication::clipboard()->text()));
     ReplaceTabs();
     ActGoToStart->trigger();
@@ -120,8 +114,7 @@ void TForm1::MnLoadFromBufferClick()
 
 void TForm1::MnClearEditClick()
 {
-    ActBtStop->trigger();
-    ClearDisplayLines();
+    stopAndClear();
     RichEdit1->clear();
     ActGoToStart->trigger();
 }
@@ -131,19 +124,14 @@ QStringList TForm1::EditorLinesAsShown() const
     return TextSources::linesAsShown(*RichEdit1->document(), !RichEdit1->isHidden());
 }
 
-bool TForm1::SaveEditorLines(const QString& path) const
-{
-    return TextSources::saveLines(path, EditorLinesAsShown());
-}
-
 void TForm1::MnSaveEditClick()
 {
-    const QString folder = PrepareTextFolder();
+    const QString folder = TextSources::dialogFolder(TextDir, OpenDir);
     SuspendReading();
     if (const std::optional<QString> chosen =
             services_.dialogs->saveFile(this, folder, TextFilter)) {
         TextDir = QFileInfo(*chosen).absolutePath();
-        if (!SaveEditorLines(*chosen))
+        if (!TextSources::saveLines(*chosen, EditorLinesAsShown()))
             services_.dialogs->message(this, SaveFailedMessage);
     }
     ResumeReading();
@@ -155,16 +143,6 @@ void TForm1::UpdateFileMenu(QAction* fromBuffer, QAction* save, QAction* clear)
     const bool hasText = !editorIsBlank();
     save->setEnabled(hasText);
     clear->setEnabled(hasText);
-}
-
-void TForm1::N1Click()
-{
-    UpdateFileMenu(MnLoadFromBuffer, MnSaveEdit, MnClearEdit);
-}
-
-void TForm1::PumFileClick()
-{
-    UpdateFileMenu(N19, N58, N59);
 }
 
 } // namespace zl

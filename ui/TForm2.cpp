@@ -4,16 +4,13 @@
 #include "session/ReadingSession.h"
 #include "ui/Fonts.h"
 #include "ui/ReadingPanel.h"
-#include "ui/TForm1.h"
 #include "ui/TPanel.h"
 #include "ui/TTimer.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 
@@ -69,17 +66,6 @@ TForm2::TForm2(ReadingSession& session, const ReadingPanel& mainPanel, QMenu* po
     panel_->createLines(popup, QStringLiteral("Hg"));
     FullLines = panel_->lines();
     connect(panel_, &ReadingPanel::lineClicked, this, &TForm2::toggleRequested);
-}
-
-TForm2::TForm2(TForm1* form1)
-    : TForm2(form1->session(), *form1->readingPanel(), form1->PopupMenu1, form1->BtStart->palette())
-{
-    form1->setFullScreenWindow(this);
-    connect(this, &TForm2::toggleRequested, form1, &TForm1::MainPanelDblClick);
-    connect(this, &TForm2::startRequested, form1->ActBtStartFull, &QAction::trigger);
-    connect(this, &TForm2::stopRequested, form1->ActBtStopFull, &QAction::trigger);
-    connect(this, &TForm2::windowRequested, form1->ActFulScreen, &QAction::trigger);
-    connect(this, &TForm2::closeRequested, form1->ActClose, &QAction::trigger);
 }
 
 void TForm2::LayoutFullLines()

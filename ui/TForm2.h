@@ -13,7 +13,6 @@ namespace zl {
 
 class ReadingPanel;
 class ReadingSession;
-class TForm1;
 class TPanel;
 class TTimer;
 
@@ -24,8 +23,6 @@ public:
     // `popup` opens on right clicks, and the F3 button has the `controls` palette.
     TForm2(ReadingSession& session, const ReadingPanel& mainPanel, QMenu* popup,
            const QPalette& controls);
-    // The full-screen window of `form1`, its requests wired to the main window's commands.
-    explicit TForm2(TForm1* form1);
 
     QTextEdit* RichEdit1 = nullptr;
     TPanel* MainPanel = nullptr;

@@ -3,7 +3,6 @@
 
 #include "session/ReadingSession.h"
 #include "ui/Fonts.h"
-#include "ui/TForm1.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -35,10 +34,10 @@ QFont boxFont()
 
 } // namespace
 
-TForm3::TForm3(TForm1* form1)
-    : QDialog(form1, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }), Form1(form1)
+TForm3::TForm3(ReadingSession& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }), session_(session)
 {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose); // each opening builds a fresh box
@@ -132,7 +131,7 @@ void TForm3::Button1Click()
 
 void TForm3::FormClose()
 {
-    Form1->session().resume();
+    session_.resume();
 }
 
 bool TForm3::eventFilter(QObject* watched, QEvent* event)

@@ -12,13 +12,13 @@ class QTextEdit;
 
 namespace zl {
 
-class TForm1;
+class ReadingSession;
 
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
-    // Owned by `form1`, whose suspended reading it resumes when it closes.
-    explicit TForm3(TForm1* form1);
+    // Owned by `parent`; resumes the suspended reading of `session` when it closes.
+    TForm3(ReadingSession& session, QWidget* parent);
 
     // The maker's addresses, as the link labels show them.
     static const QString WebAddress;
@@ -48,7 +48,7 @@ private:
     QLabel* createLink(const QString& caption, int centre, int top);
     void followLink(QLabel* label, const QUrl& url);
 
-    TForm1* Form1;
+    ReadingSession& session_;
 };
 
 } // namespace zl

@@ -4,7 +4,6 @@
 #include "formats/TextFileLoader.h"
 #include "session/ReadingSession.h"
 #include "ui/Fonts.h"
-#include "ui/TForm1.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,18 +15,18 @@
 
 namespace zl {
 
-TForm4::TForm4(TForm1* form1)
-    : QDialog(form1, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      Form1(form1)
+TForm4::TForm4(ReadingSession& session, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      session_(session)
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose); // each opening builds a fresh window
     setWindowTitle(QStringLiteral("О работе с Зорколистом 2.1"));
-    setWindowIcon(form1->windowIcon());
+    setWindowIcon(parent->windowIcon());
     setFont(formFont());
     resize(603, 360);
-    if (const QScreen* screen = form1->screen())
+    if (const QScreen* screen = parent->screen())
         move(screen->availableGeometry().center() - rect().center());
 
     auto* layout = new QVBoxLayout(this);
@@ -99,12 +98,12 @@ void TForm4::showEvent(QShowEvent* event)
 
 void TForm4::FormShow()
 {
-    Form1->session().suspend();
+    session_.suspend();
 }
 
 void TForm4::FormClose()
 {
-    Form1->session().resume();
+    session_.resume();
 }
 
 void TForm4::N1Click()

@@ -11,13 +11,13 @@ class QTextEdit;
 
 namespace zl {
 
-class TForm1;
+class ReadingSession;
 
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
-    // Owned by `form1`; pauses its reading while shown and resumes it on closing.
-    explicit TForm4(TForm1* form1);
+    // Owned by `parent`; pauses the reading of `session` while shown and resumes it on closing.
+    TForm4(ReadingSession& session, QWidget* parent);
 
     // Shows `bytes`, rich text or plain, from its beginning.
     void LoadDocument(QByteArrayView bytes);
@@ -40,7 +40,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TForm1* Form1;
+    ReadingSession& session_;
 };
 
 } // namespace zl

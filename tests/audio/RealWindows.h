@@ -26,7 +26,7 @@ struct RealWindows {
         services.player = &player;
         form1 = std::make_unique<TForm1>(services);
         form1->show();
-        form2 = std::make_unique<TForm2>(form1.get());
+        form2 = form1->createFullScreenWindow();
         form1->RestoreSession();
     }
     ~RealWindows()

@@ -22,7 +22,7 @@ TestWindows::TestWindows(const QString& folder,
     QDir::setCurrent(folder_);
     form1_ = std::make_unique<TForm1>(FormServices{&dialogs, &clock, &converter, &player});
     form1_->show();
-    form2_ = std::make_unique<TForm2>(form1_.get());
+    form2_ = form1_->createFullScreenWindow();
     form1_->RestoreSession();
     keys_ = std::make_unique<KeyDispatcher>(form1_.get());
     qApp->installEventFilter(keys_.get());

@@ -39,9 +39,9 @@ namespace {
 // Replaces the editor's text without the caret move counting as the user's.
 void setText(TForm1& f, const QString& text)
 {
-    f.TrackSelection = false;
+    f.editorPosition().TrackSelection = false;
     f.RichEdit1->setPlainText(text);
-    f.TrackSelection = true;
+    f.editorPosition().TrackSelection = true;
 }
 
 // `count` paragraphs of `length` characters each.
@@ -184,8 +184,8 @@ void verifyShown(TForm1& f)
     QVERIFY(!f.MnShowEdit->isVisible());
     QVERIFY(f.MnHideEdit->isVisible());
     QVERIFY(!f.MnFulScreen->isEnabled());
-    QVERIFY(f.TrackSelection);
-    QCOMPARE(f.RichEdit1->textCursor().position(), f.EditPos);
+    QVERIFY(f.editorPosition().TrackSelection);
+    QCOMPARE(f.RichEdit1->textCursor().position(), f.editorPosition().EditPos);
     // Above the display lines: a click on the editor reaches it.
     QWidget* hit = f.MainPanel->childAt(f.RichEdit1->geometry().center());
     QVERIFY(hit && (hit == f.RichEdit1 || f.RichEdit1->isAncestorOf(hit)));
@@ -198,8 +198,8 @@ void verifyHidden(TForm1& f)
     QVERIFY(f.MnShowEdit->isVisible());
     QVERIFY(!f.MnHideEdit->isVisible());
     QVERIFY(f.MnFulScreen->isEnabled());
-    QVERIFY(f.TrackSelection);
-    QCOMPARE(f.RichEdit1->textCursor().position(), f.EditPos);
+    QVERIFY(f.editorPosition().TrackSelection);
+    QCOMPARE(f.RichEdit1->textCursor().position(), f.editorPosition().EditPos);
 }
 
 // Triggers an item by name, or presses F2 where the focus is.
@@ -412,17 +412,17 @@ void TestEditor::locatePlacesTheCaret()
     f.UpDown1->setPosition(percent);
     s.CurLine = curLine;
     s.ReadBuffer.setText(bufferOf(buffered));
-    f.EditorTracked = false;
+    f.editorPosition().EditorTracked = false;
     f.ActLocateSelStart->trigger();
 
     QCOMPARE(f.RichEdit1->textCursor().position(), caret);
-    QCOMPARE(f.EditPos, caret);
+    QCOMPARE(f.editorPosition().EditPos, caret);
     QCOMPARE(s.CurLine, lineAfter);
     QCOMPARE(f.UpDown1->position(), backToStart ? 0 : percent);
     // The buffered words stay unless the position went back to the start.
     QCOMPARE(s.ReadBuffer.size(), backToStart ? 0 : buffered);
-    QVERIFY(f.TrackSelection);
-    QVERIFY(!f.EditorTracked); // its own caret moves are not the user's
+    QVERIFY(f.editorPosition().TrackSelection);
+    QVERIFY(!f.editorPosition().EditorTracked); // its own caret moves are not the user's
 
     const Located stepwise = stepwiseLocate(*f.RichEdit1->document(), percent, curLine, buffered);
     QCOMPARE(stepwise.caret, caret);
@@ -459,7 +459,7 @@ void TestEditor::locateMatchesTheStepwiseSearch()
                                               .arg(curLine)
                                               .arg(buffered);
                     QVERIFY2(f.RichEdit1->textCursor().position() == expected.caret &&
-                                 f.EditPos == expected.caret && s.CurLine == expected.line &&
+                                 f.editorPosition().EditPos == expected.caret && s.CurLine == expected.line &&
                                  (f.UpDown1->position() == 0) == (expected.toStart || percent == 0),
                              qPrintable(where));
                 }
@@ -490,18 +490,18 @@ void TestEditor::clickTakesThePosition()
     s.ReadBuffer.setText(QStringLiteral("старые слова "));
     s.StreamDone = true;
     f.UpDown1->setPosition(60);
-    QVERIFY(!f.EditorTracked);
+    QVERIFY(!f.editorPosition().EditorTracked);
 
     QTest::mouseClick(f.RichEdit1->viewport(), Qt::LeftButton, {},
                       screenLinePoint(f.RichEdit1, row));
 
     const int caret = f.RichEdit1->textCursor().position();
-    QCOMPARE(f.EditPos, caret);
+    QCOMPARE(f.editorPosition().EditPos, caret);
     QCOMPARE(s.CurLine, row);
     QCOMPARE(f.UpDown1->position(), row * 100 / screenLineCount(f.RichEdit1));
     QVERIFY(s.ReadBuffer.isEmpty());
     QVERIFY(!s.StreamDone); // the stream goes on from the new line
-    QVERIFY(f.EditorTracked);
+    QVERIFY(f.editorPosition().EditorTracked);
     if (qstrcmp(QTest::currentDataTag(), "line 5 of 20") == 0) {
         QCOMPARE(f.UpDown1->position(), 25);
         QCOMPARE(caret, f.RichEdit1->document()->findBlockByNumber(5).position());
@@ -518,7 +518,7 @@ void TestEditor::emptiedEditorTracksToZero()
     setText(f, shortLines(20));
     f.MnShowEdit->trigger();
     f.N24->trigger();
-    QCOMPARE(f.EditPos, 0);
+    QCOMPARE(f.editorPosition().EditPos, 0);
     QCOMPARE(f.Engine->state().CurLine, 19); // the caret is at the end of the selection
     QCOMPARE(f.UpDown1->position(), 95);
 
@@ -527,7 +527,7 @@ void TestEditor::emptiedEditorTracksToZero()
     QVERIFY(f.RichEdit1->document()->isEmpty());
     QCOMPARE(f.Engine->state().CurLine, 0);
     QCOMPARE(f.UpDown1->position(), 0);
-    QCOMPARE(f.EditPos, 0);
+    QCOMPARE(f.editorPosition().EditPos, 0);
 }
 
 void TestEditor::hideTakesTheLineOnceTracked()
@@ -556,17 +556,17 @@ void TestEditor::hideTakesTheLineOnceTracked()
     QTest::mouseClick(f.RichEdit1->viewport(), Qt::LeftButton, {},
                       screenLinePoint(f.RichEdit1, row));
     QCOMPARE(s.CurLine, row);
-    const int clicked = f.EditPos;
+    const int clicked = f.editorPosition().EditPos;
     QCOMPARE(doc->findBlock(clicked).blockNumber(), 2);
     f.ActHideEdit->trigger();
     QCOMPARE(s.CurLine, 2);
     QCOMPARE(f.UpDown1->position(), 40);
     QCOMPARE(f.RichEdit1->textCursor().position(), clicked);
-    QCOMPARE(f.EditPos, clicked);
+    QCOMPARE(f.editorPosition().EditPos, clicked);
 
     // From then on every hide takes the line from the caret.
     f.MnShowEdit->trigger();
-    const int located = f.EditPos;
+    const int located = f.editorPosition().EditPos;
     s.CurLine = 0;
     f.ActHideEdit->trigger();
     QCOMPARE(s.CurLine, doc->findBlock(located).blockNumber());
@@ -640,7 +640,7 @@ void TestEditor::editorReopensAfterARestart()
     verifyShown(f);
     // Line 25 of 40 is 62%; the search from there stops at line 25 and backs off 50.
     QCOMPARE(f.UpDown1->position(), 62);
-    QCOMPARE(f.EditPos, 726);
+    QCOMPARE(f.editorPosition().EditPos, 726);
     QCOMPARE(f.Engine->state().CurLine, 23);
 }
 
@@ -694,7 +694,7 @@ void TestEditor::clipboardCommands()
     QCOMPARE(f.RichEdit1->textCursor().selectionStart(), selectionStart);
     QCOMPARE(f.RichEdit1->textCursor().selectionEnd(), selectionEnd);
     QCOMPARE(s.ReadBuffer.isEmpty(), bufferEmptied);
-    QCOMPARE(f.EditPos, selectionStart);
+    QCOMPARE(f.editorPosition().EditPos, selectionStart);
 }
 
 void TestEditor::popupEnabling_data()
@@ -796,7 +796,7 @@ void TestEditor::pasteReplacesTabsAndRestyles()
 
     QCOMPARE(f.RichEdit1->toPlainText(), text);
     QCOMPARE(f.RichEdit1->textCursor().position(), caret);
-    QCOMPARE(f.EditPos, caret);
+    QCOMPARE(f.editorPosition().EditPos, caret);
     QCOMPARE(f.Engine->state().ReadBuffer.isEmpty(), shown);
     for (int pos = 1; pos <= text.size(); ++pos) {
         QTextCursor at(f.RichEdit1->document());
@@ -940,7 +940,7 @@ void TestEditor::bigTextLocate()
     f.MnShowEdit->trigger();
     const qint64 showMs = timer.restart();
     const Located expected = stepwiseLocate(doc, 0, 36000, 6);
-    QCOMPARE(f.EditPos, expected.caret);
+    QCOMPARE(f.editorPosition().EditPos, expected.caret);
     QCOMPARE(s.CurLine, expected.line);
     QCOMPARE(s.CurLine, 35999);
 

@@ -175,7 +175,7 @@ void TestReading::startAndStopSwitchButtonsAndTimers()
     QVERIFY(f.BtStart->isHidden() && f.BtStop->isVisible());
     QVERIFY(f.t1->isActive() && f.T2->isActive());
     QCOMPARE(f.timer1->Tag, 1);
-    QVERIFY(!s.StreamDone && !s.EndOfText && !f.TrackSelection);
+    QVERIFY(!s.StreamDone && !s.EndOfText && !f.editorPosition().TrackSelection);
     QCOMPARE(s.CurLine, 1);
     QCOMPARE(s.PauseTicks, 2);
     QVERIFY(s.SentenceEnded);
@@ -725,7 +725,7 @@ void TestReading::doubleClickResets()
     QCOMPARE(f.UpDown1->position(), 0);
     QCOMPARE(s.CurLine, 0);
     QVERIFY(s.ReadBuffer.isEmpty());
-    QVERIFY(f.TrackSelection);
+    QVERIFY(f.editorPosition().TrackSelection);
     QVERIFY(!f.t1->isActive() && !f.T2->isActive());
 }
 

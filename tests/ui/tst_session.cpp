@@ -201,7 +201,7 @@ void TestSession::richEditorTextSurvivesARestart()
     QTextDocument* doc = w.form1().RichEdit1->document();
     QCOMPARE(doc->toPlainText(), QStringLiteral("обычный жирный"));
     // Loading the saved text is no tracked caret move.
-    QVERIFY(!w.form1().EditorTracked);
+    QVERIFY(!w.form1().editorPosition().EditorTracked);
     QTextCursor at(doc);
     at.setPosition(10);
     QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
@@ -281,7 +281,7 @@ void TestSession::everyWayOutRecordsTheSame()
         // The user puts the caret at the start of line 40.
         QTextCursor caret(f.RichEdit1->document()->findBlockByNumber(40));
         f.RichEdit1->setTextCursor(caret);
-        QVERIFY(f.EditorTracked);
+        QVERIFY(f.editorPosition().EditorTracked);
 
         QTimer::singleShot(0, &f, [&] {
             if (way.isEmpty())

@@ -64,7 +64,7 @@ public:
         keys_ = std::make_unique<KeyDispatcher>(form1_.get());
         qApp->installEventFilter(keys_.get());
         form1_->show();
-        form2_ = std::make_unique<TForm2>(form1_.get());
+        form2_ = form1_->createFullScreenWindow();
         form1_->RestoreSession();
     }
     ~Start()
@@ -164,7 +164,7 @@ void TestStartup::textComesAfterTheFirstPaint()
     QCOMPARE(editor->document()->blockCount(), kLines);
     // The position is applied to the text that was read, not to the empty editor.
     QCOMPARE(f.UpDown1->position(), kSavedLine * 100 / kLines);
-    QVERIFY(!f.EditorTracked);
+    QVERIFY(!f.editorPosition().EditorTracked);
 }
 
 void TestStartup::withoutTheOptionTheTextIsThereOnCreation()

@@ -121,7 +121,7 @@ void verifyAtStartStopped(TForm1& f)
     QCOMPARE(f.Engine->state().CurLine, 0);
     QCOMPARE(f.UpDown1->position(), 0);
     QVERIFY(f.Engine->state().ReadBuffer.isEmpty());
-    QCOMPARE(f.EditPos, 0);
+    QCOMPARE(f.editorPosition().EditPos, 0);
     QCOMPARE(f.RichEdit1->textCursor().position(), 0);
 }
 
