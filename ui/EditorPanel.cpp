@@ -3,6 +3,8 @@
 // clipboard commands.
 #include "ui/EditorPanel.h"
 
+#include "ui/TextSources.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QEvent>
@@ -322,6 +324,45 @@ bool EditorPanel::paste()
     if (!text.isEmpty())
         editor_->insertPlainText(text);
     return true;
+}
+
+bool EditorPanel::isBlank() const
+{
+    for (QTextBlock b = editor_->document()->begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        if (!std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 32; }))
+            return false;
+    }
+    return true;
+}
+
+QStringList EditorPanel::linesAsShown() const
+{
+    return TextSources::linesAsShown(*editor_->document(), editorShown());
+}
+
+FontChoice EditorPanel::fontAtCaret(quint8 pitch) const
+{
+    QTextCursor at(editor_->document());
+    const QTextCursor caret = editor_->textCursor();
+    at.setPosition(caret.hasSelection() ? caret.selectionStart() + 1 : caret.position());
+    const QTextCharFormat format = at.charFormat();
+    return {format.font().resolve(editor_->document()->defaultFont()),
+            format.foreground().style() != Qt::NoBrush ? format.foreground().color()
+                                                       : editor_->palette().color(QPalette::Text),
+            pitch};
+}
+
+QColor EditorPanel::background() const
+{
+    return editor_->palette().color(QPalette::Base);
+}
+
+void EditorPanel::setBackground(const QColor& color)
+{
+    QPalette p = editor_->palette();
+    p.setColor(QPalette::Base, color);
+    editor_->setPalette(p);
 }
 
 } // namespace zl

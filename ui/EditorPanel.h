@@ -52,6 +52,17 @@ public:
     // `buffered` characters not yet shown and 50 more. Nothing when that is the end of the text.
     std::optional<int> readingCaret(int line, int percent, qsizetype buffered) const;
 
+    // The text holds nothing but blanks and line breaks (characters with codes 0 to 32).
+    bool isBlank() const;
+    // The lines: paragraphs, split at forced line breaks; while the editor is shown, split
+    // further into its screen lines.
+    QStringList linesAsShown() const;
+    // The font and colour of the first selected character, or of the one at the caret, with
+    // `pitch`.
+    FontChoice fontAtCaret(quint8 pitch) const;
+    QColor background() const;
+    void setBackground(const QColor& color);
+
     // Gives the whole text `font` and its colour, under the cover while the editor is shown,
     // and puts the caret at `caret`.
     void restyle(const FontChoice& font, int caret);

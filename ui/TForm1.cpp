@@ -18,7 +18,6 @@
 #include "ui/TPanel.h"
 #include "ui/TTimer.h"
 #include "ui/TUpDown.h"
-#include "ui/TextLoader.h"
 #include "ui/WaitCursor.h"
 
 #include <QAction>
@@ -33,11 +32,6 @@
 
 namespace zl {
 
-const QString TForm1::TextFilter = QStringLiteral(
-    "Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|Все файлы |*.*;*");
-const QString TForm1::OpenFilter = QStringLiteral(
-    "Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|"
-    "Книги fb2, epub, pdf|*.fb2;*.fb2.zip;*.fbz;*.epub;*.pdf;*.zip|Все файлы |*.*;*");
 const QString TForm1::MusicFilter =
     QStringLiteral("Музыкальные файлы|*.avi;*.mov;*.mp?;*.wav;*.mid|Все файлы|*.*;*");
 // The sample whose first wrapped line tells how many characters fit on a display line.
@@ -99,15 +93,14 @@ void TForm1::FormCreate()
     Engine = &session_->engine();
     display_ = new ReadingDisplay(*readingPanel_, *session_, this);
     position_ = new EditorPosition(*editorPanel, *session_, *UpDown1, this);
-    textLoader_ = std::make_unique<TextLoader>(*services_.dialogs, services_.converter, *this);
-    connect(textLoader_.get(), &TextLoader::finished, this, &TForm1::finishLoad);
+    OpenDir = QDir::currentPath();
+    createTextCommands();
     connectSession();
     EditorFont = {RichEdit1->font(), Qt::black};
     // The reading tick keeps the delay the spinner shows, from the first run on.
     UpDown2->setIncrement(delayStep(UpDown2->position()));
     session_->setDelay(UpDown2->position());
 
-    OpenDir = QDir::currentPath();
     StartDir = folders_.state.isEmpty() ? OpenDir : folders_.state;
     HelpDir = folders_.help.isEmpty() ? StartDir : folders_.help;
     MnHelp->setVisible(QFileInfo::exists(QDir(HelpDir).filePath(ReadmeName)));
@@ -154,6 +147,23 @@ std::unique_ptr<TForm2> TForm1::createFullScreenWindow()
     connect(Form2, &TForm2::windowRequested, ActFulScreen, &QAction::trigger);
     connect(Form2, &TForm2::closeRequested, ActClose, &QAction::trigger);
     return form2;
+}
+
+void TForm1::createTextCommands()
+{
+    texts_ = new TextCommands({*services_.dialogs, services_.converter, *this, *editorPanel,
+                               *position_, *session_, Options, EditorFont, OpenDir},
+                              this);
+    // Other loads and the starts wait for the end of a load.
+    texts_->setHeldBack({MnLoadFromFile, N16, ActLoadFromFile, MnLoadFromBuffer, N19, MnClearEdit,
+                         N59, ActBtStart, ActBtStartFull, PumStart});
+    connect(texts_, &TextCommands::stopRequested, this, [this] {
+        ActBtStop->trigger();
+        ClearDisplayLines();
+    });
+    connect(texts_, &TextCommands::goToStartRequested, ActGoToStart, &QAction::trigger);
+    connect(texts_, &TextCommands::startRequested, this, &TForm1::BtStartClick);
+    connect(texts_, &TextCommands::loadFinished, this, &TForm1::loadFinished);
 }
 
 void TForm1::connectSession()

@@ -6,11 +6,13 @@
 #include "session/ReadingSession.h"
 #include "settings/TSettingsRec.h"
 #include "ui/Dialogs.h"
+#include "ui/EditorPanel.h"
 #include "ui/EditorPosition.h"
 #include "ui/ReadingDisplay.h"
 #include "ui/ReadingSources.h"
 #include "ui/StatusStrip.h"
 #include "ui/TForm2.h"
+#include "ui/TextCommands.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -37,12 +39,10 @@ class OuterFrame;
 class Dialogs;
 class DeferredStart;
 class DocumentConverter;
-class EditorPanel;
 class ReadingEngine;
 class SettingsBinding;
 class TForm3;
 class TForm4;
-class TextLoader;
 class TPanel;
 class TTimer;
 class TUpDown;
@@ -147,22 +147,14 @@ public:
     // The music's rules over that player.
     MusicControl& musicControl() const { return *music_; }
 
-    // Dialog filters and messages.
-    static const QString TextFilter;
-    // The open dialog's filter: TextFilter's choices with one for books before "Все файлы ".
-    static const QString OpenFilter;
+    // The music dialog's filter and the message when music does not play.
     static const QString MusicFilter;
     static const QString MusicFailedMessage;
-    static const QString ConvertFailedMessage;
-    static const QString SaveFailedMessage;
-    // A book still loading after this many milliseconds shows its progress.
-    qint64 BookProgressDelayMs = 300;
 
-    // Folders: home of the state files (where the program started, unless told otherwise), of
-    // the help document, and of the last text file.
+    // Folders: home of the state files (where the program started, unless told otherwise) and
+    // of the help document.
     QString StartDir;
     QString HelpDir;
-    QString TextDir;
     // Where the file dialogs open until a folder is chosen: the folder the program started in,
     // which is StartDir unless the state files live elsewhere.
     QString OpenDir;
@@ -187,10 +179,12 @@ public:
     EditorPosition& editorPosition() const { return *position_; }
     // Both windows' reading panels.
     ReadingDisplay& display() const { return *display_; }
+    // The text sources: loading, clearing and saving the editor, with the text folder.
+    TextCommands& textCommands() const { return *texts_; }
     // A reading run is active.
     bool running() const { return session_->running(); }
     // The editor holds nothing but blanks and line breaks.
-    bool editorIsBlank() const;
+    bool editorIsBlank() const { return editorPanel->isBlank(); }
 
 public Q_SLOTS:
     // Menus opening.
@@ -273,12 +267,12 @@ public Q_SLOTS:
     void PopupMenu2Popup();
 
     // Text sources.
-    void MnLoadFromFileClick();
-    void MnLoadFromBufferClick();
-    void MnClearEditClick();
-    void MnSaveEditClick();
-    void N1Click() { UpdateFileMenu(MnLoadFromBuffer, MnSaveEdit, MnClearEdit); }
-    void PumFileClick() { UpdateFileMenu(N19, N58, N59); }
+    void MnLoadFromFileClick() { texts_->loadFromFile(sender() == ActLoadFromFile); }
+    void MnLoadFromBufferClick() { texts_->loadFromClipboard(); }
+    void MnClearEditClick() { texts_->clear(); }
+    void MnSaveEditClick() { texts_->save(); }
+    void N1Click() { texts_->updateFileMenu(MnLoadFromBuffer, MnSaveEdit, MnClearEdit); }
+    void PumFileClick() { texts_->updateFileMenu(N19, N58, N59); }
 
     // Settings.
     void MnSetViewClick();
@@ -328,17 +322,17 @@ public:
     void ensureTextLoaded();
     bool textLoadPending() const;
     // Turns each tab of the editor's text into one space.
-    void ReplaceTabs();
+    void ReplaceTabs() { texts_->replaceTabs(); }
     // Loads a file named outside the open dialog (dropped on the window, or the program's
     // argument) as "Загрузить из файла" loads a chosen one; the text folder stays as it was.
-    void OpenFile(const QString& path);
+    void OpenFile(const QString& path) { texts_->openFile(path); }
     // A file is being loaded off the GUI thread: the window takes no other load and no start
     // until loadFinished(); a file opened meanwhile is loaded after it.
-    bool isLoading() const;
+    bool isLoading() const { return texts_->isLoading(); }
     // Gives the editor's whole text the editor font, under a cover while it is shown.
     void RestyleEditor() { position_->restyle(EditorFont); }
     // The editor's lines: paragraphs while it is hidden, wrapped lines while it is shown.
-    QStringList EditorLinesAsShown() const;
+    QStringList EditorLinesAsShown() const { return editorPanel->linesAsShown(); }
 
 Q_SIGNALS:
     // A load from a file has ended: loaded, failed or cancelled.
@@ -355,6 +349,8 @@ private:
     void createControls();
     // The popup menus open on right clicks of their widgets.
     void attachPopups();
+    // The text sources' commands, whose requests the window's actions carry out.
+    void createTextCommands();
     // The session's answers: the buttons, the lines, the spinner, the status strip.
     void connectSession();
     // The options table at work: the values follow the main menu's check marks, and the popup
@@ -369,14 +365,6 @@ private:
     // The editor's menu items follow whether it is shown.
     void editorShown(bool shown);
     bool secondaryWindowOpen() const;
-    // The rest of "Загрузить из файла" once a file is chosen (or none): the load asked for,
-    // or the tab rule when there is none; `start`: a run is to follow the load.
-    void requestLoad(const std::optional<QString>& chosen, bool fromDialog, bool start);
-    // Puts a finished load into the editor, then takes a file opened meanwhile or the run.
-    void finishLoad();
-    // A command that changes the text stops the run and empties the lines first.
-    void stopAndClear();
-    void UpdateFileMenu(QAction* fromBuffer, QAction* save, QAction* clear);
     void UpdateMusicMenu(QAction* choose, QAction* play, QAction* stop);
     // Music: the control over the player, whose failures the window tells the user.
     void AttachMusicPlayer();
@@ -395,7 +383,7 @@ private:
     DeferredStart* deferredText_ = nullptr; // "LastEdit" held back until the first paint
     std::unique_ptr<SettingsBinding> settingsBinding_;
     QPointer<TForm2> Form2;
-    std::unique_ptr<TextLoader> textLoader_;
+    TextCommands* texts_ = nullptr;
 };
 
 } // namespace zl

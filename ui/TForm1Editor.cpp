@@ -9,8 +9,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTextEdit>
 
 #include <optional>
@@ -74,16 +72,7 @@ void TForm1::ActSetFontExecute()
 
 void TForm1::MnEditFontClick()
 {
-    // The dialog starts from the first selected character, or the one at the caret.
-    QTextCursor at(RichEdit1->document());
-    const QTextCursor caret = RichEdit1->textCursor();
-    at.setPosition(caret.hasSelection() ? caret.selectionStart() + 1 : caret.position());
-    const QTextCharFormat format = at.charFormat();
-    const FontChoice current{format.font().resolve(RichEdit1->document()->defaultFont()),
-                             format.foreground().style() != Qt::NoBrush
-                                 ? format.foreground().color()
-                                 : RichEdit1->palette().color(QPalette::Text),
-                             EditorFont.pitch};
+    const FontChoice current = editorPanel->fontAtCaret(EditorFont.pitch);
     SuspendReading();
     if (const std::optional<FontChoice> chosen = services_.dialogs->chooseFont(this, current)) {
         // Kept as the editor's own font, which the settings record stores.
@@ -98,12 +87,8 @@ void TForm1::MnEditFontClick()
 void TForm1::MnEditColorClick()
 {
     SuspendReading();
-    if (const std::optional<QColor> chosen =
-            services_.dialogs->chooseColor(this, RichEdit1->palette().color(QPalette::Base))) {
-        QPalette p = RichEdit1->palette();
-        p.setColor(QPalette::Base, *chosen);
-        RichEdit1->setPalette(p);
-    }
+    if (const auto chosen = services_.dialogs->chooseColor(this, editorPanel->background()))
+        editorPanel->setBackground(*chosen);
     ResumeReading();
 }
 

@@ -9,23 +9,9 @@
 #include <QAction>
 #include <QLayout>
 #include <QLineEdit>
-#include <QTextBlock>
 #include <QTextEdit>
 
-#include <algorithm>
-
 namespace zl {
-
-bool TForm1::editorIsBlank() const
-{
-    // Nothing but characters with codes 0 to 32.
-    for (QTextBlock b = RichEdit1->document()->begin(); b.isValid(); b = b.next()) {
-        const QString text = b.text();
-        if (!std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 32; }))
-            return false;
-    }
-    return true;
-}
 
 // Reading cycle --------------------------------------------------------------------------------
 

@@ -110,14 +110,14 @@ bool TForm1::maximizedAsShown() const
 void TForm1::LoadSettingsFile()
 {
     Settings = readSettingsFile(StatePath(kSettingsFileName.toString())).value_or(DefaultSettings);
-    TextDir = Settings.TextDir();
+    texts_->TextDir = Settings.TextDir();
 }
 
 void TForm1::SaveSettingsFile()
 {
     CaptureSettings(Settings);
-    if (TextDir != Settings.TextDir())
-        Settings.setTextDir(TextDir);
+    if (texts_->TextDir != Settings.TextDir())
+        Settings.setTextDir(texts_->TextDir);
     writeSettingsFile(StatePath(kSettingsFileName.toString()), Settings);
 }
 

@@ -90,12 +90,12 @@ void TestBookSources::openDialogOffersBooks()
     TestWindows w;
     w.dialogs.openAnswers.enqueue(std::nullopt);
     w.form1().N16->trigger();
-    QCOMPARE(w.dialogs.filters, QStringList{TForm1::OpenFilter});
+    QCOMPARE(w.dialogs.filters, QStringList{TextCommands::OpenFilter});
     // The text choice first and "Все файлы " last, as they were; the books' choice between.
-    QVERIFY(TForm1::OpenFilter.startsWith(TextChoices));
-    QVERIFY(TForm1::OpenFilter.endsWith(QStringLiteral("|Все файлы |*.*;*")));
-    QCOMPARE(TForm1::OpenFilter.count(u'|'), 5);
-    QCOMPARE(toQtFilter(TForm1::OpenFilter).split(QStringLiteral(";;")).size(), 3);
+    QVERIFY(TextCommands::OpenFilter.startsWith(TextChoices));
+    QVERIFY(TextCommands::OpenFilter.endsWith(QStringLiteral("|Все файлы |*.*;*")));
+    QCOMPARE(TextCommands::OpenFilter.count(u'|'), 5);
+    QCOMPARE(toQtFilter(TextCommands::OpenFilter).split(QStringLiteral(";;")).size(), 3);
 }
 
 void TestBookSources::bookLoadsAsParagraphsAndReadsFromItsStart()
@@ -125,7 +125,7 @@ void TestBookSources::bookLoadsAsParagraphsAndReadsFromItsStart()
     QVERIFY(f.RichEdit1->document()->isUndoRedoEnabled());
     QVERIFY(!f.running());
     QCOMPARE(f.Engine->state().CurLine, 0);
-    QCOMPARE(f.TextDir, folder);
+    QCOMPARE(f.textCommands().TextDir, folder);
     QVERIFY(!QApplication::overrideCursor());
     f.ActBtStart->trigger();
     f.T1Timer();
@@ -183,7 +183,7 @@ void TestBookSources::longLoadShowsProgressAndCancels()
     TestWindows w;
     TForm1& f = w.form1();
     f.RichEdit1->setPlainText(QStringLiteral("прежний\tтекст"));
-    f.BookProgressDelayMs = 0;
+    f.textCommands().BookProgressDelayMs = 0;
     QString body;
     for (const QString& paragraph : zl::test::russianParagraphs(2'000'000))
         body += QStringLiteral("<p>") + paragraph + QStringLiteral("</p>");
@@ -229,7 +229,7 @@ void TestBookSources::droppedFileLoads()
     QFETCH(bool, onEditor);
     TestWindows w;
     TForm1& f = w.form1();
-    f.TextDir = w.workDir();
+    f.textCommands().TextDir = w.workDir();
     f.RichEdit1->setPlainText(QStringLiteral("старый текст\nещё"));
     f.ActBtStart->trigger();
     QVERIFY(f.running());
@@ -248,7 +248,7 @@ void TestBookSources::droppedFileLoads()
     // was opened, so the text folder stays.
     QVERIFY(!f.running());
     QCOMPARE(f.Engine->state().CurLine, 0);
-    QCOMPARE(f.TextDir, w.workDir());
+    QCOMPARE(f.textCommands().TextDir, w.workDir());
     QVERIFY(w.dialogs.openDirs.isEmpty());
     QCOMPARE(w.dialogs.messages, QStringList());
 }

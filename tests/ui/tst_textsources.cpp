@@ -230,7 +230,7 @@ void TestTextSources::textFilesArriveReadable()
     QCOMPARE(f.RichEdit1->toPlainText(), Russian);
     QCOMPARE(w.dialogs.messages, QStringList());
     QCOMPARE(w.converter.converted, QStringList());
-    QCOMPARE(f.TextDir, folder);
+    QCOMPARE(f.textCommands().TextDir, folder);
     verifyAtStartStopped(f);
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -318,7 +318,7 @@ void TestTextSources::failedLoadKeepsTheText()
     // back at the start.
     QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("первая строка\nвторая\nтретья"));
     verifyAtStartStopped(f);
-    QCOMPARE(f.TextDir, folder);
+    QCOMPARE(f.textCommands().TextDir, folder);
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -326,7 +326,7 @@ void TestTextSources::cancelledLoadKeepsPositionAndFolder()
 {
     TestWindows w;
     TForm1& f = w.form1();
-    f.TextDir = w.workDir();
+    f.textCommands().TextDir = w.workDir();
     startRunAtMiddle(f, QStringLiteral("a\tb\t\tc\nвторая строка"));
     w.dialogs.openAnswers.enqueue(std::nullopt);
     f.MnLoadFromFile->trigger();
@@ -337,7 +337,7 @@ void TestTextSources::cancelledLoadKeepsPositionAndFolder()
     QCOMPARE(lineTexts(f), NoLines);
     QCOMPARE(f.Engine->state().CurLine, 1);
     QCOMPARE(f.UpDown1->position(), 50);
-    QCOMPARE(f.TextDir, w.workDir());
+    QCOMPARE(f.textCommands().TextDir, w.workDir());
     QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("a b  c\nвторая строка"));
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -358,14 +358,14 @@ void TestTextSources::largeFileLoadsOnlyWhenConfirmed()
 
     TestWindows w;
     TForm1& f = w.form1();
-    f.TextDir = w.workDir();
+    f.textCommands().TextDir = w.workDir();
     startRunAtMiddle(f, QStringLiteral("прежний текст\nвторая строка"));
     const QString path =
         writeFile(w.workDir() + QStringLiteral("/книги/большой.txt"), "Большой текст\n");
     QVERIFY(QFile::resize(path, 60 * 1024 * 1024));
     w.dialogs.openAnswers.enqueue(path);
     w.dialogs.askAnswers.enqueue(answer);
-    f.BookProgressDelayMs = 0;
+    f.textCommands().BookProgressDelayMs = 0;
     f.MnLoadFromFile->trigger();
 
     QCOMPARE(w.dialogs.questions.size(), 1);
@@ -384,12 +384,12 @@ void TestTextSources::largeFileLoadsOnlyWhenConfirmed()
         QCOMPARE(w.dialogs.messages, QStringList());
         QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("прежний текст\nвторая строка"));
         verifyAtStartStopped(f);
-        QCOMPARE(f.TextDir, w.workDir() + QStringLiteral("/книги"));
+        QCOMPARE(f.textCommands().TextDir, w.workDir() + QStringLiteral("/книги"));
     } else {
         QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("прежний текст\nвторая строка"));
         QCOMPARE(f.Engine->state().CurLine, 1);
         QCOMPARE(f.UpDown1->position(), 50);
-        QCOMPARE(f.TextDir, w.workDir());
+        QCOMPARE(f.textCommands().TextDir, w.workDir());
     }
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -431,7 +431,7 @@ void TestTextSources::longLoadLeavesTheWindowResponsiveAndCancels()
     TestWindows w;
     TForm1& f = w.form1();
     f.RichEdit1->setPlainText(QStringLiteral("прежний\tтекст"));
-    f.BookProgressDelayMs = 50;
+    f.textCommands().BookProgressDelayMs = 50;
     w.converter.hang = true;
     f.MnLoadFromBuffer->setEnabled(false); // as the menu leaves it with an empty clipboard
     const QString path = writeFile(w.workDir() + QStringLiteral("/notes.doc"), "doc");
@@ -475,7 +475,7 @@ void TestTextSources::fileOpenedDuringALoadFollowsIt()
 {
     TestWindows w;
     TForm1& f = w.form1();
-    f.BookProgressDelayMs = 0;
+    f.textCommands().BookProgressDelayMs = 0;
     w.converter.hang = true;
     f.OpenFile(writeFile(w.workDir() + QStringLiteral("/first.doc"), "doc"));
     QVERIFY(f.isLoading());
@@ -568,12 +568,12 @@ void TestTextSources::dialogsOpenInTheTextFolder()
     TestWindows w;
     TForm1& f = w.form1();
     if (!textDir.isEmpty()) {
-        f.TextDir = w.workDir() + QStringLiteral("/тексты");
-        QVERIFY(QDir().mkpath(f.TextDir));
+        f.textCommands().TextDir = w.workDir() + QStringLiteral("/тексты");
+        QVERIFY(QDir().mkpath(f.textCommands().TextDir));
         if (textDir == QStringLiteral("gone"))
-            QVERIFY(QDir(f.TextDir).removeRecursively());
+            QVERIFY(QDir(f.textCommands().TextDir).removeRecursively());
     }
-    const QString before = f.TextDir;
+    const QString before = f.textCommands().TextDir;
     if (save) {
         w.dialogs.saveAnswers.enqueue(std::nullopt);
         f.MnSaveEdit->trigger();
@@ -584,10 +584,10 @@ void TestTextSources::dialogsOpenInTheTextFolder()
     }
 
     const QStringList& dirs = save ? w.dialogs.saveDirs : w.dialogs.openDirs;
-    QCOMPARE(dirs, QStringList{inTextDir ? f.TextDir : f.StartDir});
+    QCOMPARE(dirs, QStringList{inTextDir ? f.textCommands().TextDir : f.StartDir});
     QCOMPARE(f.StartDir, w.workDir());
     QCOMPARE(w.dialogs.filters, QStringList{save ? Filter : OpenFilter});
-    QCOMPARE(f.TextDir, before); // a cancelled dialog leaves it alone
+    QCOMPARE(f.textCommands().TextDir, before); // a cancelled dialog leaves it alone
 }
 
 void TestTextSources::confirmedDialogsRememberTheFolder()
@@ -599,12 +599,12 @@ void TestTextSources::confirmedDialogsRememberTheFolder()
     w.dialogs.openAnswers.enqueue(writeFile(a + QStringLiteral("/t.txt"), "text"));
     f.MnLoadFromFile->trigger();
     QVERIFY(zl::test::waitForLoad(f));
-    QCOMPARE(f.TextDir, a);
+    QCOMPARE(f.textCommands().TextDir, a);
 
     QVERIFY(QDir().mkpath(b));
     w.dialogs.saveAnswers.enqueue(b + QStringLiteral("/out.txt"));
     f.MnSaveEdit->trigger();
-    QCOMPARE(f.TextDir, b);
+    QCOMPARE(f.textCommands().TextDir, b);
 
     w.dialogs.openAnswers.enqueue(std::nullopt);
     f.MnLoadFromFile->trigger();
@@ -713,7 +713,7 @@ void TestTextSources::saveWritesLinesWithCrLf()
 
     QCOMPARE(w.dialogs.messages, QStringList());
     QCOMPARE(readFile(path), bytes);
-    QCOMPARE(f.TextDir, QFileInfo(path).absolutePath());
+    QCOMPARE(f.textCommands().TextDir, QFileInfo(path).absolutePath());
     QCOMPARE(f.RichEdit1->document()->toRawText(), raw); // saving leaves the editor alone
 }
 
@@ -772,7 +772,7 @@ void TestTextSources::saveFailureShowsTheMessage()
     f.MnSaveEdit->trigger();
 
     QCOMPARE(w.dialogs.messages, QStringList{SaveFailed});
-    QCOMPARE(f.TextDir, QFileInfo(path).absolutePath()); // already taken when the write failed
+    QCOMPARE(f.textCommands().TextDir, QFileInfo(path).absolutePath()); // already taken when the write failed
     QCOMPARE(QFileInfo(path).isDir(), isDirectory);
     QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("текст"));
 }

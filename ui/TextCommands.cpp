@@ -1,0 +1,149 @@
+// TextCommands: the editor's text sources as commands.
+#include "ui/TextCommands.h"
+
+#include "formats/TextFileLoader.h"
+#include "session/ReadingSession.h"
+#include "ui/EditorPanel.h"
+#include "ui/EditorPosition.h"
+#include "ui/ReadingSources.h"
+#include "ui/TextLoader.h"
+#include "ui/TextSources.h"
+#include "ui/WaitCursor.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace zl {
+
+const QString TextCommands::TextFilter = QStringLiteral(
+    "Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|Все файлы |*.*;*");
+const QString TextCommands::OpenFilter = QStringLiteral(
+    "Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|"
+    "Книги fb2, epub, pdf|*.fb2;*.fb2.zip;*.fbz;*.epub;*.pdf;*.zip|Все файлы |*.*;*");
+const QString TextCommands::SaveFailedMessage =
+    QStringLiteral("Не удалось сохранить редактор! Возможно диск защищен от записи.");
+
+TextCommands::TextCommands(const Parts& parts, QObject* parent)
+    : QObject(parent), parts_(parts),
+      loader_(std::make_unique<TextLoader>(parts.dialogs, parts.converter, parts.window))
+{
+    connect(loader_.get(), &TextLoader::finished, this, &TextCommands::finishLoad);
+}
+
+TextCommands::~TextCommands() = default;
+
+bool TextCommands::isLoading() const
+{
+    return loader_->isLoading();
+}
+
+void TextCommands::replaceTabs()
+{
+    TextFileLoader::replaceTabs(*parts_.editor.editor()->document());
+}
+
+void TextCommands::restyle()
+{
+    WaitCursor wait;
+    parts_.position.restyle(parts_.editorFont);
+}
+
+void TextCommands::loadFromFile(bool startAfter)
+{
+    if (isLoading())
+        return;
+    Q_EMIT stopRequested();
+    const QString folder = TextSources::dialogFolder(TextDir, parts_.fallbackDir);
+    requestLoad(parts_.dialogs.openFile(&parts_.window, folder, OpenFilter), true, startAfter);
+}
+
+void TextCommands::openFile(const QString& path)
+{
+    if (isLoading()) {
+        loader_->queue(path);
+        return;
+    }
+    Q_EMIT stopRequested();
+    requestLoad(path, false, false);
+}
+
+void TextCommands::requestLoad(const std::optional<QString>& chosen, bool fromDialog, bool start)
+{
+    if (!chosen || !loader_->confirm(*chosen)) {
+        WaitCursor wait;
+        replaceTabs();
+        return;
+    }
+    Q_EMIT goToStartRequested();
+    if (fromDialog)
+        TextDir = QFileInfo(*chosen).absolutePath();
+    loader_->load(*chosen, *parts_.editor.editor()->document(),
+                  {.removeHyphens = parts_.options.DelMin,
+                   .heldBack = heldBack_,
+                   .progressDelayMs = BookProgressDelayMs,
+                   .startAfter = start});
+}
+
+// Puts a finished load into the editor, then takes a file opened meanwhile or the run.
+void TextCommands::finishLoad()
+{
+    if (std::unique_ptr<QTextDocument> document = loader_->takeDocument()) {
+        parts_.session.state().ReadBuffer.clear();
+        // The new text pushes the caret to its end; the position stays at the start.
+        parts_.position.untracked([&] { parts_.editor.replaceDocument(std::move(document)); });
+        parts_.position.moveCaretUntracked(0);
+    } else {
+        WaitCursor wait;
+        replaceTabs();
+    }
+    const bool start = loader_->startAfterLoad();
+    Q_EMIT loadFinished();
+    if (std::optional<QString> queued = loader_->takeQueued())
+        openFile(*queued);
+    else if (start && !parts_.editor.isBlank() && !parts_.session.running())
+        Q_EMIT startRequested();
+}
+
+void TextCommands::loadFromClipboard()
+{
+    Q_EMIT stopRequested();
+    parts_.editor.editor()->setPlainText(
+        TextFileLoader::editorText(QGuiApplication::clipboard()->text()));
+    replaceTabs();
+    Q_EMIT goToStartRequested();
+    restyle();
+}
+
+void TextCommands::clear()
+{
+    Q_EMIT stopRequested();
+    parts_.editor.editor()->clear();
+    Q_EMIT goToStartRequested();
+}
+
+void TextCommands::save()
+{
+    const QString folder = TextSources::dialogFolder(TextDir, parts_.fallbackDir);
+    parts_.session.suspend();
+    if (const std::optional<QString> chosen =
+            parts_.dialogs.saveFile(&parts_.window, folder, TextFilter)) {
+        TextDir = QFileInfo(*chosen).absolutePath();
+        if (!TextSources::saveLines(*chosen, parts_.editor.linesAsShown()))
+            parts_.dialogs.message(&parts_.window, SaveFailedMessage);
+    }
+    parts_.session.resume();
+}
+
+void TextCommands::updateFileMenu(QAction* fromBuffer, QAction* save, QAction* clear) const
+{
+    fromBuffer->setEnabled(TextSources::clipboardOffersText(QGuiApplication::clipboard()->text()));
+    const bool hasText = !parts_.editor.isBlank();
+    save->setEnabled(hasText);
+    clear->setEnabled(hasText);
+}
+
+} // namespace zl
