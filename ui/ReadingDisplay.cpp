@@ -35,6 +35,16 @@ bool ReadingDisplay::mainVisible() const
     return main_.window()->isVisible();
 }
 
+void ReadingDisplay::takeFullScreenLines()
+{
+    if (!full_)
+        return;
+    for (int i = 1; i <= 9; ++i) {
+        main_.lines()[i]->setText(full_->lines()[i]->text());
+        main_.lines()[i]->setVisible(!full_->lines()[i]->isHidden());
+    }
+}
+
 void ReadingDisplay::showChunks(const QStringList& chunks)
 {
     if (mainVisible())

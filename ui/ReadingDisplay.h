@@ -26,6 +26,8 @@ public:
     bool fullScreenVisible() const;
     bool mainVisible() const;
 
+    // The main panel shows the full-screen panel's lines as they are.
+    void takeFullScreenLines();
     // Puts the chunks on the panel of the window shown.
     void showChunks(const QStringList& chunks);
     // Empties lines `from`..9 of both panels.

@@ -1,5 +1,6 @@
 // StatusStrip: the strip's panels and the rules by which they show the speed and the times.
 #include "ui/StatusStrip.h"
+
 #include "engine/ReadingStats.h"
 #include "session/ReadingSession.h"
 #include "ui/TTimer.h"

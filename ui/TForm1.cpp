@@ -32,8 +32,6 @@
 
 namespace zl {
 
-const QString TForm1::MusicFilter =
-    QStringLiteral("Музыкальные файлы|*.avi;*.mov;*.mp?;*.wav;*.mid|Все файлы|*.*;*");
 // The sample whose first wrapped line tells how many characters fit on a display line.
 const QString TForm1::FitSample =
     QStringLiteral("0g2345678900g2345678900g2345678900g2345678900g234567890");
@@ -147,6 +145,19 @@ std::unique_ptr<TForm2> TForm1::createFullScreenWindow()
     connect(Form2, &TForm2::windowRequested, ActFulScreen, &QAction::trigger);
     connect(Form2, &TForm2::closeRequested, ActClose, &QAction::trigger);
     return form2;
+}
+
+void TForm1::AttachMusicPlayer()
+{
+    MediaPlayer1 = services_.player;
+    music_ = new MusicMenu(MediaPlayer1, *services_.dialogs, *this, Settings, *session_, OpenDir);
+}
+
+// Restores the music of the last session, once.
+void TForm1::TMusicOnTimer()
+{
+    TMusicOn->setEnabled(false);
+    music_->restore();
 }
 
 void TForm1::createTextCommands()

@@ -3,11 +3,14 @@
 // the helpers its handlers forward to.
 #pragma once
 
+#include "session/MusicControl.h"
 #include "session/ReadingSession.h"
 #include "settings/TSettingsRec.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorPanel.h"
 #include "ui/EditorPosition.h"
+#include "ui/FormServices.h"
+#include "ui/MusicMenu.h"
 #include "ui/ReadingDisplay.h"
 #include "ui/ReadingSources.h"
 #include "ui/StatusStrip.h"
@@ -32,13 +35,8 @@ class QTextEdit;
 
 namespace zl {
 
-class Clock;
-class MusicPlayer;
-class MusicControl;
 class OuterFrame;
-class Dialogs;
 class DeferredStart;
-class DocumentConverter;
 class ReadingEngine;
 class SettingsBinding;
 class TForm3;
@@ -46,28 +44,6 @@ class TForm4;
 class TPanel;
 class TTimer;
 class TUpDown;
-
-// What the window needs from outside; tests pass fakes.
-struct FormServices {
-    Dialogs* dialogs = nullptr;
-    Clock* clock = nullptr;
-    DocumentConverter* converter = nullptr;
-    MusicPlayer* player = nullptr;
-};
-
-// The folders of the state files and of the help document; empty: the current directory at
-// start-up.
-struct FormFolders {
-    QString state;
-    QString help;
-};
-
-// How the window starts.
-struct FormStart {
-    // The saved editor text is read once the window has been painted, or earlier when the
-    // user, the session or a shut-down needs it; the saved reading position follows it.
-    bool textAfterFirstPaint = false;
-};
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -145,11 +121,7 @@ public:
     // The background music player; its Tag is 1 while music plays.
     MusicPlayer* MediaPlayer1 = nullptr;
     // The music's rules over that player.
-    MusicControl& musicControl() const { return *music_; }
-
-    // The music dialog's filter and the message when music does not play.
-    static const QString MusicFilter;
-    static const QString MusicFailedMessage;
+    MusicControl& musicControl() const { return music_->control(); }
 
     // Folders: home of the state files (where the program started, unless told otherwise) and
     // of the help document.
@@ -279,13 +251,14 @@ public Q_SLOTS:
     void N28Click();
 
     // Music.
-    void N34Click();
-    void N35Click();
-    void N36Click();
-    void N4Click() { UpdateMusicMenu(N34, N35, N36); }
-    void N40Click() { UpdateMusicMenu(Pum34, Pum35, Pum36); }
+    void N34Click() { music_->choose(); }
+    void N35Click() { music_->play(); }
+    void N36Click() { music_->stop(); }
+    void N4Click() { music_->updateItems(N34, N35, N36); }
+    void N40Click() { music_->updateItems(Pum34, Pum35, Pum36); }
     void TMusicOnTimer();
-    void MediaPlayer1Notify();
+    // The control hears the player's notices itself; this runs the same rule.
+    void MediaPlayer1Notify() { music_->control().playerFinished(); }
 
     // About and help.
     void N5Click();
@@ -315,8 +288,8 @@ public:
     void RestoreSession();
     // The state files, in the folder the program started in.
     QString StatePath(const QString& name) const;
-    void LoadLastEdit();
-    bool SaveLastEdit() const;
+    void LoadLastEdit() { texts_->loadSaved(StatePath(LastEditName)); }
+    bool SaveLastEdit() const { return texts_->saveSaved(StatePath(LastEditName)); }
     // Reads the saved editor text now if it is still waiting for the first paint, then applies
     // the saved reading position to it; does nothing once the text has been read.
     void ensureTextLoaded();
@@ -365,7 +338,6 @@ private:
     // The editor's menu items follow whether it is shown.
     void editorShown(bool shown);
     bool secondaryWindowOpen() const;
-    void UpdateMusicMenu(QAction* choose, QAction* play, QAction* stop);
     // Music: the control over the player, whose failures the window tells the user.
     void AttachMusicPlayer();
 
@@ -378,7 +350,7 @@ private:
     ReadingDisplay* display_ = nullptr;
     EditorPosition* position_ = nullptr;
     StatusStrip* statusStrip_ = nullptr;
-    MusicControl* music_ = nullptr;
+    MusicMenu* music_ = nullptr;
     OuterFrame* frame_ = nullptr;
     DeferredStart* deferredText_ = nullptr; // "LastEdit" held back until the first paint
     std::unique_ptr<SettingsBinding> settingsBinding_;

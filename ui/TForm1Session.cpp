@@ -1,8 +1,5 @@
 // TForm1: start-up and shut-down, the saved text, about and help.
-#include "formats/RtfWriter.h"
-#include "formats/TextFileLoader.h"
 #include "session/MusicControl.h"
-#include "settings/SafeSave.h"
 #include "ui/DeferredStart.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
@@ -35,22 +32,6 @@ bool TForm1::textLoadPending() const
     return deferredText_ && deferredText_->pending();
 }
 
-void TForm1::LoadLastEdit()
-{
-    QFile file(StatePath(LastEditName));
-    if (!file.open(QIODevice::ReadOnly))
-        return; // no saved text yet: the editor starts empty
-    const QByteArray bytes = file.readAll();
-    // The caret moves with the new text; that is no choice of a reading position.
-    position_->untracked([&] { TextFileLoader::loadRichOrPlain(bytes, *RichEdit1->document()); });
-}
-
-bool TForm1::SaveLastEdit() const
-{
-    // A failed save keeps the previous "LastEdit" whole.
-    return saveFileSafely(StatePath(LastEditName), RtfWriter::write(*RichEdit1->document()));
-}
-
 void TForm1::RestoreSession()
 {
     if (!MnRemAll->isChecked())
@@ -68,12 +49,7 @@ void TForm1::RestoreSession()
 
 void TForm1::FormShow()
 {
-    if (Form2) {
-        for (int i = 1; i <= 9; ++i) {
-            MainLines[i]->setText(Form2->FullLines[i]->text());
-            MainLines[i]->setVisible(!Form2->FullLines[i]->isHidden());
-        }
-    }
+    display_->takeFullScreenLines();
     actmaxlength1->trigger();
     ActCheckLines->trigger();
     TMaxLength->setEnabled(true);
@@ -86,7 +62,7 @@ void TForm1::ActCloseExecute()
         return;
     ensureTextLoaded(); // a text never read is saved back whole, not as an empty editor
     QApplication::setOverrideCursor(Qt::WaitCursor); // the program ends with it
-    music_->shutDown(); // the marker keeps its value: it records whether music was playing
+    musicControl().shutDown(); // the marker keeps its value: it records whether music was playing
     if (!RichEdit1->isHidden()) {
         ActHideEdit->trigger();
         Settings.setEditorOn(true);
@@ -96,7 +72,7 @@ void TForm1::ActCloseExecute()
     }
     SaveLastEdit();
     Settings.setReading(running());
-    Settings.setMusicOn(music_->musicOn());
+    Settings.setMusicOn(musicControl().musicOn());
     SaveSettingsFile();
     QCoreApplication::quit();
 }

@@ -1,8 +1,10 @@
 // TextCommands: the editor's text sources as commands.
 #include "ui/TextCommands.h"
 
+#include "formats/RtfWriter.h"
 #include "formats/TextFileLoader.h"
 #include "session/ReadingSession.h"
+#include "settings/SafeSave.h"
 #include "ui/EditorPanel.h"
 #include "ui/EditorPosition.h"
 #include "ui/ReadingSources.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -44,6 +47,23 @@ bool TextCommands::isLoading() const
 void TextCommands::replaceTabs()
 {
     TextFileLoader::replaceTabs(*parts_.editor.editor()->document());
+}
+
+void TextCommands::loadSaved(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    // The caret moves with the new text; that is no choice of a reading position.
+    parts_.position.untracked(
+        [&] { TextFileLoader::loadRichOrPlain(bytes, *parts_.editor.editor()->document()); });
+}
+
+bool TextCommands::saveSaved(const QString& path) const
+{
+    // A failed save keeps the previous file whole.
+    return saveFileSafely(path, RtfWriter::write(*parts_.editor.editor()->document()));
 }
 
 void TextCommands::restyle()

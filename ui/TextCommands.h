@@ -69,6 +69,10 @@ public:
     void updateFileMenu(QAction* fromBuffer, QAction* save, QAction* clear) const;
     // Turns each tab of the editor's text into one space.
     void replaceTabs();
+    // The editor's text kept between sessions: read from `path` (the editor stays as it is
+    // when there is no such file), written to it whole or not at all.
+    void loadSaved(const QString& path);
+    bool saveSaved(const QString& path) const;
 
 Q_SIGNALS:
     // Before the text changes: the run stops and the display lines empty.

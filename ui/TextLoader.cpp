@@ -1,5 +1,6 @@
 // TextLoader: one file load at a time for the editor, from the question to its end.
 #include "ui/TextLoader.h"
+
 #include "ui/Dialogs.h"
 #include "ui/TextSources.h"
 

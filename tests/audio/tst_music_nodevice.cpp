@@ -3,6 +3,7 @@
 // but no decoder. The program starts, restores and exits without hanging, and a chosen file gets
 // the message.
 #include "RealWindows.h"
+#include "session/MusicControl.h"
 #include "settings/SettingsFile.h"
 #include "support/PulseServer.h"
 #include "support/TestWindows.h"
@@ -85,7 +86,7 @@ void TestMusicNoDevice::choosingShowsTheMessage()
     RealWindows w(dir.path());
     w.dialogs.openAnswers.enqueue(file);
     w.form1->N34->trigger();
-    QCOMPARE(w.dialogs.messages, QStringList{TForm1::MusicFailedMessage});
+    QCOMPARE(w.dialogs.messages, QStringList{MusicControl::failedMessage()});
     QCOMPARE(w.player.Tag, 0);
     QVERIFY(w.form1->Settings.MusicFile().isEmpty());
     w.form1->ActClose->trigger();

@@ -1,7 +1,9 @@
 // Tests of the background music commands: choosing, starting and stopping a file, the menu
 // states, the endless loop, the shut-down and the start-up restore, on a scripted player.
+#include "session/MusicControl.h"
 #include "settings/SettingsFile.h"
 #include "support/TestWindows.h"
+#include "ui/MusicMenu.h"
 #include "ui/TTimer.h"
 
 #include <QAction>
@@ -76,8 +78,8 @@ void TestMusic::choosingPlaysAndRemembers()
     const QString file = makeFile(w.workDir() + QStringLiteral("/music/песня.mp3"));
     chooseMusic(w, file);
 
-    QCOMPARE(w.dialogs.filters, QStringList{TForm1::MusicFilter});
-    QCOMPARE(TForm1::MusicFilter,
+    QCOMPARE(w.dialogs.filters, QStringList{MusicMenu::MusicFilter});
+    QCOMPARE(MusicMenu::MusicFilter,
              QStringLiteral("Музыкальные файлы|*.avi;*.mov;*.mp?;*.wav;*.mid|Все файлы|*.*;*"));
     QCOMPARE(w.player.calls, QStringList({QStringLiteral("stop"), QStringLiteral("open ") + file,
                                           QStringLiteral("play")}));
@@ -151,8 +153,8 @@ void TestMusic::failingFileKeepsTheRememberedOnes()
         w.player.unplayable << bad;
 
     chooseMusic(w, bad);
-    QCOMPARE(w.dialogs.messages, QStringList{TForm1::MusicFailedMessage});
-    QCOMPARE(TForm1::MusicFailedMessage,
+    QCOMPARE(w.dialogs.messages, QStringList{MusicControl::failedMessage()});
+    QCOMPARE(MusicControl::failedMessage(),
              QStringLiteral("Не удалось открыть файл. Возможно расширение его имени не "
                             "соответствует формату, в котором он сохранен."));
     QCOMPARE(w.player.Tag, 0);

@@ -1,0 +1,66 @@
+// MusicMenu: the music menu's commands.
+#include "ui/MusicMenu.h"
+
+#include "session/MusicControl.h"
+#include "session/ReadingSession.h"
+#include "settings/TSettingsRec.h"
+#include "ui/Dialogs.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <optional>
+
+namespace zl {
+
+const QString MusicMenu::MusicFilter =
+    QStringLiteral("Музыкальные файлы|*.avi;*.mov;*.mp?;*.wav;*.mid|Все файлы|*.*;*");
+
+MusicMenu::MusicMenu(MusicPlayer* player, Dialogs& dialogs, QWidget& window, TSettingsRec& settings,
+                     ReadingSession& session, QString fallbackDir)
+    : QObject(&window), control_(new MusicControl(player, this)), dialogs_(dialogs),
+      window_(window), settings_(settings), session_(session), fallbackDir_(std::move(fallbackDir))
+{
+    connect(control_, &MusicControl::failed, this,
+            [this](const QString& message) { dialogs_.message(&window_, message); });
+}
+
+void MusicMenu::choose()
+{
+    session_.suspend();
+    const QString folder = MusicControl::dialogFolder(settings_.MusicDir(), fallbackDir_);
+    control_->endForChoice();
+    if (const std::optional<QString> chosen = dialogs_.openFile(&window_, folder, MusicFilter)) {
+        if (control_->start(*chosen)) {
+            const QFileInfo file(*chosen);
+            settings_.setMusicDir(file.absolutePath());
+            settings_.setMusicFile(file.absoluteFilePath());
+        }
+    }
+    session_.resume();
+}
+
+void MusicMenu::play()
+{
+    control_->start(settings_.MusicFile());
+}
+
+void MusicMenu::stop()
+{
+    control_->turnOff();
+}
+
+void MusicMenu::updateItems(QAction* choose, QAction* play, QAction* stop) const
+{
+    play->setEnabled(control_->canStart(settings_.MusicFile()));
+    stop->setEnabled(control_->canStop());
+    choose->setEnabled(true);
+}
+
+void MusicMenu::restore()
+{
+    control_->restore(settings_.MusicDir(), settings_.MusicFile());
+}
+
+} // namespace zl
