@@ -60,6 +60,11 @@ void ReadingDisplay::clear(int from)
         full_->clearLines(from);
 }
 
+void ReadingDisplay::clearMain()
+{
+    main_.clearLines();
+}
+
 void ReadingDisplay::layoutMain()
 {
     main_.layoutLines(session_.lineCount(), kMainLinesOffset);

@@ -32,6 +32,8 @@ public:
     void showChunks(const QStringList& chunks);
     // Empties lines `from`..9 of both panels.
     void clear(int from = 1);
+    // Empties the main panel's lines.
+    void clearMain();
     // Lays out the session's number of lines on the main panel, below its controls; on the
     // full-screen panel, from its top.
     void layoutMain();

@@ -15,6 +15,8 @@
 #include "ui/ReadingPanel.h"
 #include "ui/SettingsBinding.h"
 #include "ui/TForm2.h"
+#include "ui/TForm3.h"
+#include "ui/TForm4.h"
 #include "ui/TPanel.h"
 #include "ui/TTimer.h"
 #include "ui/TUpDown.h"
@@ -93,6 +95,8 @@ void TForm1::FormCreate()
     position_ = new EditorPosition(*editorPanel, *session_, *UpDown1, this);
     OpenDir = QDir::currentPath();
     createTextCommands();
+    createEditorCommands();
+    createReadingCommands();
     connectSession();
     EditorFont = {RichEdit1->font(), Qt::black};
     // The reading tick keeps the delay the spinner shows, from the first run on.
@@ -175,6 +179,57 @@ void TForm1::createTextCommands()
     connect(texts_, &TextCommands::goToStartRequested, ActGoToStart, &QAction::trigger);
     connect(texts_, &TextCommands::startRequested, this, &TForm1::BtStartClick);
     connect(texts_, &TextCommands::loadFinished, this, &TForm1::loadFinished);
+}
+
+void TForm1::createEditorCommands()
+{
+    editor_ = new EditorCommands({.panel = *editorPanel,
+                                  .position = *position_,
+                                  .session = *session_,
+                                  .display = *display_,
+                                  .texts = *texts_,
+                                  .dialogs = *services_.dialogs,
+                                  .window = *this,
+                                  .editorFont = EditorFont,
+                                  .stop = ActBtStop,
+                                  .locate = ActLocateSelStart,
+                                  .goToStart = ActGoToStart,
+                                  .hide = ActHideEdit,
+                                  .fullScreenItem = MnFulScreen,
+                                  .showItem = MnShowEdit,
+                                  .hideItem = MnHideEdit,
+                                  .startButton = BtStart,
+                                  .stopButton = BtStop},
+                                 this);
+}
+
+void TForm1::createReadingCommands()
+{
+    reading_ = new ReadingCommands(
+        {.session = *session_,
+         .position = *position_,
+         .editor = *editorPanel,
+         .display = *display_,
+         .options = Options,
+         .percent = UpDown1,
+         .delay = UpDown2,
+         .length = UpDown3,
+         .lines = UpDown4,
+         .workTimer = timer1,
+         .loadFromFile = ActLoadFromFile,
+         .hideEditor = ActHideEdit,
+         .locate = ActLocateSelStart,
+         .stop = ActBtStop,
+         .beginToCount = ActBeginToCount,
+         .reactOnSigns = MnReactOnSigns,
+         .pauseMenu = MnPause,
+         .reactOnFocus = MnReactOnFocus,
+         .pauseModes = {MnShortPause, MnLongPause, MnSmartPause, MnWithoutPause},
+         .dialogOpen =
+             [this] {
+                 return (Form3 && Form3->isVisible()) || (Form4 && Form4->isVisible());
+             }},
+        this);
 }
 
 void TForm1::connectSession()

@@ -7,14 +7,17 @@
 #include "session/ReadingSession.h"
 #include "settings/TSettingsRec.h"
 #include "ui/Dialogs.h"
+#include "ui/EditorCommands.h"
 #include "ui/EditorPanel.h"
 #include "ui/EditorPosition.h"
 #include "ui/FormServices.h"
 #include "ui/MusicMenu.h"
+#include "ui/ReadingCommands.h"
 #include "ui/ReadingDisplay.h"
 #include "ui/ReadingSources.h"
 #include "ui/StatusStrip.h"
 #include "ui/TForm2.h"
+#include "ui/TTimer.h"
 #include "ui/TextCommands.h"
 
 #include <QMainWindow>
@@ -42,7 +45,6 @@ class SettingsBinding;
 class TForm3;
 class TForm4;
 class TPanel;
-class TTimer;
 class TUpDown;
 
 class TForm1 : public QMainWindow {
@@ -170,35 +172,35 @@ public Q_SLOTS:
     void MnExitClick() { ActClose->trigger(); }
 
     // Reading cycle.
-    void BtStartClick();
+    void BtStartClick() { reading_->start(); }
     void ActBtStopExecute() { session_->stop(); }
-    void BtStopClick();
+    void BtStopClick() { reading_->stopAndClear(); }
     void T1Timer() { session_->tick(); }
     void MainPanelDblClick() { (running() ? ActBtStop : ActBtStart)->trigger(); }
 
     // Reading controls.
-    void Edit1Change();
-    void UpDown1Click();
-    void Edit2Change();
-    void Edit3Change();
-    void Panel7DblClick();
-    void Panel8DblClick();
-    void Panel9DblClick();
-    void Panel10DblClick();
-    void ActGoToStartExecute();
-    void MnReactOnSignsClick();
-    void MnWithoutPauseClick() { setPauseMode(MnWithoutPause); }
-    void MnShortPauseClick() { setPauseMode(MnShortPause); }
-    void MnLongPauseClick() { setPauseMode(MnLongPause); }
-    void MnSmartPauseClick() { setPauseMode(MnSmartPause); }
+    void Edit1Change() { reading_->positionEdited(); }
+    void UpDown1Click() { reading_->positionClicked(); }
+    void Edit2Change() { reading_->delayChanged(); }
+    void Edit3Change() { reading_->lengthChanged(); }
+    void Panel7DblClick() { reading_->positionToStart(); }
+    void Panel8DblClick() { reading_->defaultDelay(); }
+    void Panel9DblClick() { reading_->defaultLength(); }
+    void Panel10DblClick() { reading_->oneLine(); }
+    void ActGoToStartExecute() { reading_->goToStart(); }
+    void MnReactOnSignsClick() { reading_->toggleReactOnSigns(); }
+    void MnWithoutPauseClick() { reading_->setPauseMode(MnWithoutPause); }
+    void MnShortPauseClick() { reading_->setPauseMode(MnShortPause); }
+    void MnLongPauseClick() { reading_->setPauseMode(MnLongPause); }
+    void MnSmartPauseClick() { reading_->setPauseMode(MnSmartPause); }
     void MnDelMinClick() { toggle(MnDelMin); }
     void MnReadNonStopClick() { toggle(MnReadNonStop); }
     void MnReactOnFocusClick() { toggle(MnReactOnFocus); }
-    void N22Click();
+    void N22Click() { reading_->updateSettingsMenu(); }
     void PumTumesClick() { mirrorOptionsToPopup(); }
     void PumPauseClick() { mirrorOptionsToPopup(); }
-    void ApplicationEvents1Activate();
-    void ApplicationEvents1Deactivate();
+    void ApplicationEvents1Activate() { reading_->programActivated(); }
+    void ApplicationEvents1Deactivate() { reading_->programDeactivated(); }
 
     // Display lines, layout and fit measurement.
     void FormResize();
@@ -224,19 +226,19 @@ public Q_SLOTS:
     void PopupMenu3Popup() { statusStrip_->mirrorToPopup(); }
 
     // Editor.
-    void MnShowEditClick();
-    void ActHideEditExecute();
-    void ActLocateSelStartExecute();
+    void MnShowEditClick() { editor_->showOrHide(); }
+    void ActHideEditExecute() { editor_->hide(); }
+    void ActLocateSelStartExecute() { editor_->locate(); }
     void RichEdit1SelectionChange() { position_->caretMoved(); }
-    void TEditOnTimer();
-    void ActSetFontExecute();
-    void MnEditFontClick();
-    void MnEditColorClick();
-    void N24Click();
-    void PumCopyClick();
-    void PumCutClick();
-    void PumPasteClick();
-    void PopupMenu2Popup();
+    void TEditOnTimer() { editor_->reopen(*TEditOn); }
+    void ActSetFontExecute() { editor_->applyFont(); }
+    void MnEditFontClick() { editor_->chooseFont(); }
+    void MnEditColorClick() { editor_->chooseBackground(); }
+    void N24Click() { editor_->selectAll(); }
+    void PumCopyClick() { editor_->copy(); }
+    void PumCutClick() { editor_->cut(); }
+    void PumPasteClick() { editor_->paste(); }
+    void PopupMenu2Popup() { editor_->updatePopup(PumPaste, PumCut, PumCopy, pum1); }
 
     // Text sources.
     void MnLoadFromFileClick() { texts_->loadFromFile(sender() == ActLoadFromFile); }
@@ -322,8 +324,11 @@ private:
     void createControls();
     // The popup menus open on right clicks of their widgets.
     void attachPopups();
-    // The text sources' commands, whose requests the window's actions carry out.
+    // The text sources' commands, whose requests the window's actions carry out, and the
+    // editor's.
     void createTextCommands();
+    void createEditorCommands();
+    void createReadingCommands();
     // The session's answers: the buttons, the lines, the spinner, the status strip.
     void connectSession();
     // The options table at work: the values follow the main menu's check marks, and the popup
@@ -334,10 +339,6 @@ private:
     void createSettingsBinding();
     // A check mark its handler flips.
     static void toggle(QAction* item);
-    void setPauseMode(QAction* mode);
-    // The editor's menu items follow whether it is shown.
-    void editorShown(bool shown);
-    bool secondaryWindowOpen() const;
     // Music: the control over the player, whose failures the window tells the user.
     void AttachMusicPlayer();
 
@@ -356,6 +357,8 @@ private:
     std::unique_ptr<SettingsBinding> settingsBinding_;
     QPointer<TForm2> Form2;
     TextCommands* texts_ = nullptr;
+    EditorCommands* editor_ = nullptr;
+    ReadingCommands* reading_ = nullptr;
 };
 
 } // namespace zl

@@ -9,6 +9,7 @@
 #include "ui/TUpDown.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QTextEdit>
 
 namespace zl {
@@ -54,6 +55,14 @@ void TForm1::TMaxLengthTimer()
         session_->setMaxFit(readingPanel_->charsThatFit(centralWidget()->width()));
     TMaxLength->setEnabled(false);
     ActBeginToCount->trigger();
+}
+
+void TForm1::MnShowTimeAndSpeedClick()
+{
+    statusStrip_->toggleTimeAndSpeed();
+    centralWidget()->layout()->activate(); // the reading panel takes the strip's height now
+    ActCheckLines->trigger();
+    LayoutMainLines();
 }
 
 void TForm1::N13Click()

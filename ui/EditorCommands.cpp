@@ -1,0 +1,153 @@
+// EditorCommands: the editor's commands.
+#include "ui/EditorCommands.h"
+
+#include "session/ReadingSession.h"
+#include "ui/Dialogs.h"
+#include "ui/EditorPanel.h"
+#include "ui/EditorPosition.h"
+#include "ui/ReadingDisplay.h"
+#include "ui/TextCommands.h"
+#include "ui/WaitCursor.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <optional>
+
+namespace zl {
+
+EditorCommands::EditorCommands(const Parts& parts, QObject* parent) : QObject(parent), parts_(parts)
+{
+}
+
+void EditorCommands::itemsFollow(bool shown)
+{
+    parts_.fullScreenItem->setEnabled(!shown);
+    parts_.showItem->setVisible(!shown);
+    parts_.hideItem->setVisible(shown);
+}
+
+void EditorCommands::showEditor()
+{
+    parts_.position.showEditor();
+    itemsFollow(true);
+}
+
+void EditorCommands::showOrHide()
+{
+    if (parts_.panel.editorShown() || parts_.display.fullScreenVisible()) {
+        parts_.hide->trigger();
+        return;
+    }
+    WaitCursor wait;
+    parts_.stop->trigger();
+    parts_.display.clear();
+    parts_.position.TrackSelection = false;
+    parts_.locate->trigger(); // still in the wide layout
+    showEditor();
+}
+
+void EditorCommands::hide()
+{
+    if (parts_.display.fullScreenVisible())
+        return;
+    WaitCursor wait;
+    parts_.position.hideEditor();
+    (parts_.stopButton->isHidden() ? parts_.startButton : parts_.stopButton)->setFocus();
+    itemsFollow(false);
+    parts_.display.clearMain();
+}
+
+void EditorCommands::locate()
+{
+    if (!parts_.position.locate())
+        parts_.goToStart->trigger();
+}
+
+void EditorCommands::reopen(QTimer& timer)
+{
+    timer.stop();
+    WaitCursor wait;
+    parts_.locate->trigger();
+    showEditor();
+}
+
+void EditorCommands::applyFont()
+{
+    WaitCursor wait;
+    parts_.position.restyle(parts_.editorFont, parts_.panel.editor()->textCursor().position());
+}
+
+void EditorCommands::restyle()
+{
+    WaitCursor wait;
+    parts_.position.restyle(parts_.editorFont);
+}
+
+void EditorCommands::chooseFont()
+{
+    const FontChoice current = parts_.panel.fontAtCaret(parts_.editorFont.pitch);
+    parts_.session.suspend();
+    if (const std::optional<FontChoice> chosen =
+            parts_.dialogs.chooseFont(&parts_.window, current)) {
+        // Kept as the editor's own font, which the settings record stores.
+        parts_.editorFont = *chosen;
+        parts_.panel.editor()->setFont(chosen->font);
+        restyle();
+    }
+    parts_.session.resume();
+}
+
+void EditorCommands::chooseBackground()
+{
+    parts_.session.suspend();
+    if (const std::optional<QColor> chosen =
+            parts_.dialogs.chooseColor(&parts_.window, parts_.panel.background()))
+        parts_.panel.setBackground(*chosen);
+    parts_.session.resume();
+}
+
+void EditorCommands::selectAll()
+{
+    if (parts_.panel.selectAll())
+        parts_.position.caretMoved(); // a new selection, even where the caret does not move
+}
+
+void EditorCommands::copy()
+{
+    if (parts_.panel.copySelection())
+        parts_.session.state().ReadBuffer.clear();
+}
+
+void EditorCommands::cut()
+{
+    if (parts_.panel.cutSelection())
+        parts_.session.state().ReadBuffer.clear();
+}
+
+void EditorCommands::paste()
+{
+    if (parts_.panel.paste()) {
+        parts_.session.state().ReadBuffer.clear();
+        parts_.texts.replaceTabs();
+    }
+    restyle();
+}
+
+void EditorCommands::updatePopup(QAction* paste, QAction* cut, QAction* copy,
+                                 QAction* shiftInsert) const
+{
+    const bool canPaste = !QGuiApplication::clipboard()->text().isEmpty();
+    const bool selected = parts_.panel.editor()->textCursor().hasSelection();
+    paste->setEnabled(canPaste);
+    cut->setEnabled(selected);
+    copy->setEnabled(selected);
+    shiftInsert->setEnabled(canPaste);
+    shiftInsert->setProperty("zlDisabled", !canPaste);
+}
+
+} // namespace zl

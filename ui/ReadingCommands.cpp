@@ -1,0 +1,127 @@
+// ReadingCommands: the reading run's commands and controls.
+#include "ui/ReadingCommands.h"
+
+#include "engine/DelayStep.h"
+#include "session/ReadingSession.h"
+#include "ui/EditorPanel.h"
+#include "ui/EditorPosition.h"
+#include "ui/ReadingDisplay.h"
+#include "ui/ReadingSources.h"
+#include "ui/TTimer.h"
+#include "ui/TUpDown.h"
+
+#include <QAction>
+
+namespace zl {
+
+ReadingCommands::ReadingCommands(Parts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts))
+{
+}
+
+void ReadingCommands::start()
+{
+    if (parts_.editor.isBlank())
+        parts_.loadFromFile->trigger();
+    if (parts_.editor.isBlank())
+        return;
+    parts_.workTimer->Tag = 1;
+    if (parts_.editor.editorShown())
+        parts_.hideEditor->trigger();
+    parts_.position.TrackSelection = false;
+    parts_.session.start();
+}
+
+void ReadingCommands::stopAndClear()
+{
+    parts_.stop->trigger();
+    parts_.display.clear();
+}
+
+void ReadingCommands::positionEdited()
+{
+    if (parts_.editor.isBlank())
+        parts_.percent->setPosition(0);
+}
+
+void ReadingCommands::positionClicked()
+{
+    parts_.session.seekPercent(parts_.percent->position());
+    if (!parts_.session.running())
+        parts_.locate->trigger();
+}
+
+void ReadingCommands::delayChanged()
+{
+    const int delay = parts_.delay->position();
+    parts_.delay->setIncrement(delayStep(delay));
+    parts_.session.setDelay(delay);
+    parts_.beginToCount->trigger();
+}
+
+void ReadingCommands::lengthChanged()
+{
+    parts_.options.ChunkLength = parts_.length->position();
+    parts_.beginToCount->trigger();
+}
+
+void ReadingCommands::positionToStart()
+{
+    parts_.session.seekLine(0);
+    parts_.percent->setPosition(0);
+    parts_.position.moveCaretUntracked(0);
+}
+
+void ReadingCommands::defaultDelay()
+{
+    parts_.delay->setPosition(150);
+}
+
+void ReadingCommands::defaultLength()
+{
+    parts_.length->setPosition(10);
+}
+
+void ReadingCommands::oneLine()
+{
+    parts_.lines->setPosition(1);
+    parts_.session.setLineCount(1);
+}
+
+void ReadingCommands::goToStart()
+{
+    parts_.session.goToStart();
+    parts_.position.goToStart();
+}
+
+void ReadingCommands::toggleReactOnSigns()
+{
+    parts_.reactOnSigns->setChecked(!parts_.reactOnSigns->isChecked());
+    parts_.beginToCount->trigger();
+}
+
+void ReadingCommands::setPauseMode(QAction* mode)
+{
+    for (QAction* item : parts_.pauseModes)
+        item->setChecked(item == mode);
+    parts_.beginToCount->trigger();
+}
+
+void ReadingCommands::updateSettingsMenu()
+{
+    parts_.pauseMenu->setEnabled(parts_.reactOnSigns->isChecked());
+}
+
+void ReadingCommands::programDeactivated()
+{
+    if (parts_.reactOnFocus->isChecked())
+        parts_.session.suspend();
+}
+
+void ReadingCommands::programActivated()
+{
+    if (parts_.reactOnFocus->isChecked() && !parts_.dialogOpen())
+        parts_.session.resume();
+}
+
+} // namespace zl
