@@ -11,7 +11,6 @@
 #include "ui/Fonts.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowMenus.h"
-#include "ui/OuterFrame.h"
 #include "ui/ReadingPanel.h"
 #include "ui/SettingsBinding.h"
 #include "ui/TForm2.h"
@@ -97,6 +96,8 @@ void TForm1::FormCreate()
     createTextCommands();
     createEditorCommands();
     createReadingCommands();
+    createDisplayCommands();
+    createWindowSettings();
     connectSession();
     EditorFont = {RichEdit1->font(), Qt::black};
     // The reading tick keeps the delay the spinner shows, from the first run on.
@@ -166,46 +167,46 @@ void TForm1::TMusicOnTimer()
 
 void TForm1::createTextCommands()
 {
-    texts_ = new TextCommands({*services_.dialogs, services_.converter, *this, *editorPanel,
-                               *position_, *session_, Options, EditorFont, OpenDir},
-                              this);
+    textCommands_ = new TextCommands({*services_.dialogs, services_.converter, *this, *editorPanel,
+                                      *position_, *session_, Options, EditorFont, OpenDir},
+                                     this);
     // Other loads and the starts wait for the end of a load.
-    texts_->setHeldBack({MnLoadFromFile, N16, ActLoadFromFile, MnLoadFromBuffer, N19, MnClearEdit,
-                         N59, ActBtStart, ActBtStartFull, PumStart});
-    connect(texts_, &TextCommands::stopRequested, this, [this] {
+    textCommands_->setHeldBack({MnLoadFromFile, N16, ActLoadFromFile, MnLoadFromBuffer, N19,
+                                MnClearEdit, N59, ActBtStart, ActBtStartFull, PumStart});
+    connect(textCommands_, &TextCommands::stopRequested, this, [this] {
         ActBtStop->trigger();
         ClearDisplayLines();
     });
-    connect(texts_, &TextCommands::goToStartRequested, ActGoToStart, &QAction::trigger);
-    connect(texts_, &TextCommands::startRequested, this, &TForm1::BtStartClick);
-    connect(texts_, &TextCommands::loadFinished, this, &TForm1::loadFinished);
+    connect(textCommands_, &TextCommands::goToStartRequested, ActGoToStart, &QAction::trigger);
+    connect(textCommands_, &TextCommands::startRequested, this, &TForm1::BtStartClick);
+    connect(textCommands_, &TextCommands::loadFinished, this, &TForm1::loadFinished);
 }
 
 void TForm1::createEditorCommands()
 {
-    editor_ = new EditorCommands({.panel = *editorPanel,
-                                  .position = *position_,
-                                  .session = *session_,
-                                  .display = *display_,
-                                  .texts = *texts_,
-                                  .dialogs = *services_.dialogs,
-                                  .window = *this,
-                                  .editorFont = EditorFont,
-                                  .stop = ActBtStop,
-                                  .locate = ActLocateSelStart,
-                                  .goToStart = ActGoToStart,
-                                  .hide = ActHideEdit,
-                                  .fullScreenItem = MnFulScreen,
-                                  .showItem = MnShowEdit,
-                                  .hideItem = MnHideEdit,
-                                  .startButton = BtStart,
-                                  .stopButton = BtStop},
-                                 this);
+    editorCommands_ = new EditorCommands({.panel = *editorPanel,
+                                          .position = *position_,
+                                          .session = *session_,
+                                          .display = *display_,
+                                          .texts = *textCommands_,
+                                          .dialogs = *services_.dialogs,
+                                          .window = *this,
+                                          .editorFont = EditorFont,
+                                          .stop = ActBtStop,
+                                          .locate = ActLocateSelStart,
+                                          .goToStart = ActGoToStart,
+                                          .hide = ActHideEdit,
+                                          .fullScreenItem = MnFulScreen,
+                                          .showItem = MnShowEdit,
+                                          .hideItem = MnHideEdit,
+                                          .startButton = BtStart,
+                                          .stopButton = BtStop},
+                                         this);
 }
 
 void TForm1::createReadingCommands()
 {
-    reading_ = new ReadingCommands(
+    readingCommands_ = new ReadingCommands(
         {.session = *session_,
          .position = *position_,
          .editor = *editorPanel,
@@ -230,6 +231,89 @@ void TForm1::createReadingCommands()
                  return (Form3 && Form3->isVisible()) || (Form4 && Form4->isVisible());
              }},
         this);
+}
+
+void TForm1::createDisplayCommands()
+{
+    displayCommands_ = new DisplayCommands(
+        {.display = *display_,
+         .panel = *readingPanel_,
+         .session = *session_,
+         .strip = *statusStrip_,
+         .dialogs = *services_.dialogs,
+         .window = *this,
+         .client = *centralWidget(),
+         .sample = *reTest,
+         .editor = *RichEdit1,
+         .lines = UpDown4,
+         .measureTimer = TMaxLength,
+         .fullScreenMeasureTimer = [this] { return Form2 ? Form2->Timer1 : nullptr; },
+         .readingFontPitch = ReadingFontPitch,
+         .beginToCount = ActBeginToCount,
+         .checkLines = ActCheckLines,
+         .measureMain = actmaxlength1,
+         .measureFullScreen = ActMaxLength2},
+        this);
+}
+
+void TForm1::createWindowSettings()
+{
+    windowSettings_ = new WindowSettings({.binding = *settingsBinding_,
+                                          .display = *display_,
+                                          .strip = *statusStrip_,
+                                          .frame = *frame_,
+                                          .session = *session_,
+                                          .lines = *editorLines_,
+                                          .texts = *textCommands_,
+                                          .options = Options,
+                                          .editorFont = EditorFont,
+                                          .readingFontPitch = ReadingFontPitch,
+                                          .window = *this,
+                                          .settings = Settings,
+                                          .defaults = DefaultSettings,
+                                          .setEditorFont = ActSetFont,
+                                          .checkLines = ActCheckLines,
+                                          .beginToCount = ActBeginToCount,
+                                          .measureMain = actmaxlength1},
+                                         this);
+}
+
+QString TForm1::StatePath(const QString& name) const
+{
+    return QDir(StartDir).filePath(name);
+}
+
+void TForm1::createSettingsBinding()
+{
+    SettingsBinding::Controls controls{
+        .readingPanel = MainPanel,
+        .editor = RichEdit1,
+        .showPicture = MnShowPicture,
+        .showTimeAndSpeed = MnShowTimeAndSpeed,
+        .showTimeOfReading = MnShowTimeOfReading,
+        .showTimeOfWork = MnShowTimeOfWork,
+        .showSpeedInWords = MnShowSpeedInWords,
+        .showSpeedInSigns = MnShowSpeedInSigns,
+        .position = UpDown1,
+        .delay = UpDown2,
+        .length = UpDown3,
+        .lines = UpDown4,
+        .options = {},
+    };
+    for (const OptionBinding& option : optionBindings())
+        controls.options.push_back(
+            {this->*option.menuItem, option.popupItem ? this->*option.popupItem : nullptr});
+    settingsBinding_ = std::make_unique<SettingsBinding>(std::move(controls));
+}
+
+void TForm1::bindOptions()
+{
+    settingsBinding_->bindOptions(Options, this);
+}
+
+void TForm1::mirrorOptionsToPopup()
+{
+    settingsBinding_->mirrorOptionsToPopup(Options);
 }
 
 void TForm1::connectSession()

@@ -5,13 +5,16 @@
 
 #include "session/MusicControl.h"
 #include "session/ReadingSession.h"
+#include "settings/SettingsFile.h"
 #include "settings/TSettingsRec.h"
 #include "ui/Dialogs.h"
+#include "ui/DisplayCommands.h"
 #include "ui/EditorCommands.h"
 #include "ui/EditorPanel.h"
 #include "ui/EditorPosition.h"
 #include "ui/FormServices.h"
 #include "ui/MusicMenu.h"
+#include "ui/OuterFrame.h"
 #include "ui/ReadingCommands.h"
 #include "ui/ReadingDisplay.h"
 #include "ui/ReadingSources.h"
@@ -19,6 +22,7 @@
 #include "ui/TForm2.h"
 #include "ui/TTimer.h"
 #include "ui/TextCommands.h"
+#include "ui/WindowSettings.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -38,7 +42,6 @@ class QTextEdit;
 
 namespace zl {
 
-class OuterFrame;
 class DeferredStart;
 class ReadingEngine;
 class SettingsBinding;
@@ -154,7 +157,7 @@ public:
     // Both windows' reading panels.
     ReadingDisplay& display() const { return *display_; }
     // The text sources: loading, clearing and saving the editor, with the text folder.
-    TextCommands& textCommands() const { return *texts_; }
+    TextCommands& textCommands() const { return *textCommands_; }
     // A reading run is active.
     bool running() const { return session_->running(); }
     // The editor holds nothing but blanks and line breaks.
@@ -172,44 +175,44 @@ public Q_SLOTS:
     void MnExitClick() { ActClose->trigger(); }
 
     // Reading cycle.
-    void BtStartClick() { reading_->start(); }
+    void BtStartClick() { readingCommands_->start(); }
     void ActBtStopExecute() { session_->stop(); }
-    void BtStopClick() { reading_->stopAndClear(); }
+    void BtStopClick() { readingCommands_->stopAndClear(); }
     void T1Timer() { session_->tick(); }
     void MainPanelDblClick() { (running() ? ActBtStop : ActBtStart)->trigger(); }
 
     // Reading controls.
-    void Edit1Change() { reading_->positionEdited(); }
-    void UpDown1Click() { reading_->positionClicked(); }
-    void Edit2Change() { reading_->delayChanged(); }
-    void Edit3Change() { reading_->lengthChanged(); }
-    void Panel7DblClick() { reading_->positionToStart(); }
-    void Panel8DblClick() { reading_->defaultDelay(); }
-    void Panel9DblClick() { reading_->defaultLength(); }
-    void Panel10DblClick() { reading_->oneLine(); }
-    void ActGoToStartExecute() { reading_->goToStart(); }
-    void MnReactOnSignsClick() { reading_->toggleReactOnSigns(); }
-    void MnWithoutPauseClick() { reading_->setPauseMode(MnWithoutPause); }
-    void MnShortPauseClick() { reading_->setPauseMode(MnShortPause); }
-    void MnLongPauseClick() { reading_->setPauseMode(MnLongPause); }
-    void MnSmartPauseClick() { reading_->setPauseMode(MnSmartPause); }
+    void Edit1Change() { readingCommands_->positionEdited(); }
+    void UpDown1Click() { readingCommands_->positionClicked(); }
+    void Edit2Change() { readingCommands_->delayChanged(); }
+    void Edit3Change() { readingCommands_->lengthChanged(); }
+    void Panel7DblClick() { readingCommands_->positionToStart(); }
+    void Panel8DblClick() { readingCommands_->defaultDelay(); }
+    void Panel9DblClick() { readingCommands_->defaultLength(); }
+    void Panel10DblClick() { readingCommands_->oneLine(); }
+    void ActGoToStartExecute() { readingCommands_->goToStart(); }
+    void MnReactOnSignsClick() { readingCommands_->toggleReactOnSigns(); }
+    void MnWithoutPauseClick() { readingCommands_->setPauseMode(MnWithoutPause); }
+    void MnShortPauseClick() { readingCommands_->setPauseMode(MnShortPause); }
+    void MnLongPauseClick() { readingCommands_->setPauseMode(MnLongPause); }
+    void MnSmartPauseClick() { readingCommands_->setPauseMode(MnSmartPause); }
     void MnDelMinClick() { toggle(MnDelMin); }
     void MnReadNonStopClick() { toggle(MnReadNonStop); }
     void MnReactOnFocusClick() { toggle(MnReactOnFocus); }
-    void N22Click() { reading_->updateSettingsMenu(); }
+    void N22Click() { readingCommands_->updateSettingsMenu(); }
     void PumTumesClick() { mirrorOptionsToPopup(); }
     void PumPauseClick() { mirrorOptionsToPopup(); }
-    void ApplicationEvents1Activate() { reading_->programActivated(); }
-    void ApplicationEvents1Deactivate() { reading_->programDeactivated(); }
+    void ApplicationEvents1Activate() { readingCommands_->programActivated(); }
+    void ApplicationEvents1Deactivate() { readingCommands_->programDeactivated(); }
 
     // Display lines, layout and fit measurement.
-    void FormResize();
-    void TMaxLengthTimer();
-    void actmaxlength1Execute();
-    void ActMaxLength2Execute();
-    void ActCheckLinesExecute();
-    void N13Click();
-    void N14Click();
+    void FormResize() { displayCommands_->resize(); }
+    void TMaxLengthTimer() { displayCommands_->measure(); }
+    void actmaxlength1Execute() { TMaxLength->setEnabled(true); }
+    void ActMaxLength2Execute() { displayCommands_->measureFullScreenSoon(); }
+    void ActCheckLinesExecute() { displayCommands_->fitLines(); }
+    void N13Click() { displayCommands_->chooseFont(); }
+    void N14Click() { displayCommands_->chooseBackground(); }
     void MnFulScreenClick();
 
     // Statistics.
@@ -218,7 +221,7 @@ public Q_SLOTS:
     void Timer1Timer() { statusStrip_->workTick(); }
     void PnWorkDblClick() { statusStrip_->resetWorkTime(); }
     void PnReadingDblClick() { statusStrip_->resetReadingTime(); }
-    void MnShowTimeAndSpeedClick();
+    void MnShowTimeAndSpeedClick() { displayCommands_->toggleTimeAndSpeed(); }
     void MnShowSpeedInSignsClick() { statusStrip_->showSpeedInSigns(); }
     void MnShowSpeedInWordsClick() { statusStrip_->showSpeedInWords(); }
     void MnShowTimeOfReadingClick() { statusStrip_->showTimeOfReading(); }
@@ -226,31 +229,31 @@ public Q_SLOTS:
     void PopupMenu3Popup() { statusStrip_->mirrorToPopup(); }
 
     // Editor.
-    void MnShowEditClick() { editor_->showOrHide(); }
-    void ActHideEditExecute() { editor_->hide(); }
-    void ActLocateSelStartExecute() { editor_->locate(); }
+    void MnShowEditClick() { editorCommands_->showOrHide(); }
+    void ActHideEditExecute() { editorCommands_->hide(); }
+    void ActLocateSelStartExecute() { editorCommands_->locate(); }
     void RichEdit1SelectionChange() { position_->caretMoved(); }
-    void TEditOnTimer() { editor_->reopen(*TEditOn); }
-    void ActSetFontExecute() { editor_->applyFont(); }
-    void MnEditFontClick() { editor_->chooseFont(); }
-    void MnEditColorClick() { editor_->chooseBackground(); }
-    void N24Click() { editor_->selectAll(); }
-    void PumCopyClick() { editor_->copy(); }
-    void PumCutClick() { editor_->cut(); }
-    void PumPasteClick() { editor_->paste(); }
-    void PopupMenu2Popup() { editor_->updatePopup(PumPaste, PumCut, PumCopy, pum1); }
+    void TEditOnTimer() { editorCommands_->reopen(*TEditOn); }
+    void ActSetFontExecute() { editorCommands_->applyFont(); }
+    void MnEditFontClick() { editorCommands_->chooseFont(); }
+    void MnEditColorClick() { editorCommands_->chooseBackground(); }
+    void N24Click() { editorCommands_->selectAll(); }
+    void PumCopyClick() { editorCommands_->copy(); }
+    void PumCutClick() { editorCommands_->cut(); }
+    void PumPasteClick() { editorCommands_->paste(); }
+    void PopupMenu2Popup() { editorCommands_->updatePopup(PumPaste, PumCut, PumCopy, pum1); }
 
     // Text sources.
-    void MnLoadFromFileClick() { texts_->loadFromFile(sender() == ActLoadFromFile); }
-    void MnLoadFromBufferClick() { texts_->loadFromClipboard(); }
-    void MnClearEditClick() { texts_->clear(); }
-    void MnSaveEditClick() { texts_->save(); }
-    void N1Click() { texts_->updateFileMenu(MnLoadFromBuffer, MnSaveEdit, MnClearEdit); }
-    void PumFileClick() { texts_->updateFileMenu(N19, N58, N59); }
+    void MnLoadFromFileClick() { textCommands_->loadFromFile(sender() == ActLoadFromFile); }
+    void MnLoadFromBufferClick() { textCommands_->loadFromClipboard(); }
+    void MnClearEditClick() { textCommands_->clear(); }
+    void MnSaveEditClick() { textCommands_->save(); }
+    void N1Click() { textCommands_->updateFileMenu(MnLoadFromBuffer, MnSaveEdit, MnClearEdit); }
+    void PumFileClick() { textCommands_->updateFileMenu(N19, N58, N59); }
 
     // Settings.
-    void MnSetViewClick();
-    void N28Click();
+    void MnSetViewClick() { windowSettings_->restoreView(); }
+    void N28Click() { windowSettings_->restoreOptions(); }
 
     // Music.
     void N34Click() { music_->choose(); }
@@ -275,35 +278,38 @@ public:
     void SuspendReading() { session_->suspend(); }
     void ResumeReading() { session_->resume(); }
     // The reading font and its colour, on both reading panels.
-    void setReadingFont(const QFont& font, const QColor& color);
+    void setReadingFont(const QFont& font, const QColor& color)
+    {
+        display_->setReadingFont(font, color);
+    }
     // Settings: between the window and a record, and the record's file.
-    void CaptureSettings(TSettingsRec& rec) const;
-    void ApplyViewSettings(const TSettingsRec& rec);
-    void ApplyOptionSettings(const TSettingsRec& rec);
-    void ApplyPositionSettings(const TSettingsRec& rec);
-    void ApplyWindowSettings(const TSettingsRec& rec);
+    void CaptureSettings(TSettingsRec& rec) const { windowSettings_->capture(rec); }
+    void ApplyViewSettings(const TSettingsRec& rec) { windowSettings_->applyView(rec); }
+    void ApplyOptionSettings(const TSettingsRec& rec) { windowSettings_->applyOptions(rec); }
+    void ApplyPositionSettings(const TSettingsRec& rec) { windowSettings_->applyPosition(rec); }
+    void ApplyWindowSettings(const TSettingsRec& rec) { windowSettings_->applyWindow(rec); }
     // Maximized as the user left it; a hidden window keeps what it had when it was shown.
-    bool maximizedAsShown() const;
-    void LoadSettingsFile();
-    void SaveSettingsFile();
+    bool maximizedAsShown() const { return frame_->maximized(); }
+    void LoadSettingsFile() { windowSettings_->load(StatePath(kSettingsFileName.toString())); }
+    void SaveSettingsFile() { windowSettings_->save(StatePath(kSettingsFileName.toString())); }
     // The session the record asks for, restored once the full-screen window exists.
     void RestoreSession();
     // The state files, in the folder the program started in.
     QString StatePath(const QString& name) const;
-    void LoadLastEdit() { texts_->loadSaved(StatePath(LastEditName)); }
-    bool SaveLastEdit() const { return texts_->saveSaved(StatePath(LastEditName)); }
+    void LoadLastEdit() { textCommands_->loadSaved(StatePath(LastEditName)); }
+    bool SaveLastEdit() const { return textCommands_->saveSaved(StatePath(LastEditName)); }
     // Reads the saved editor text now if it is still waiting for the first paint, then applies
     // the saved reading position to it; does nothing once the text has been read.
     void ensureTextLoaded();
     bool textLoadPending() const;
     // Turns each tab of the editor's text into one space.
-    void ReplaceTabs() { texts_->replaceTabs(); }
+    void ReplaceTabs() { textCommands_->replaceTabs(); }
     // Loads a file named outside the open dialog (dropped on the window, or the program's
     // argument) as "Загрузить из файла" loads a chosen one; the text folder stays as it was.
-    void OpenFile(const QString& path) { texts_->openFile(path); }
+    void OpenFile(const QString& path) { textCommands_->openFile(path); }
     // A file is being loaded off the GUI thread: the window takes no other load and no start
     // until loadFinished(); a file opened meanwhile is loaded after it.
-    bool isLoading() const { return texts_->isLoading(); }
+    bool isLoading() const { return textCommands_->isLoading(); }
     // Gives the editor's whole text the editor font, under a cover while it is shown.
     void RestyleEditor() { position_->restyle(EditorFont); }
     // The editor's lines: paragraphs while it is hidden, wrapped lines while it is shown.
@@ -324,11 +330,13 @@ private:
     void createControls();
     // The popup menus open on right clicks of their widgets.
     void attachPopups();
-    // The text sources' commands, whose requests the window's actions carry out, and the
-    // editor's.
+    // The commands the handlers forward to, each given the widgets, actions and parts it works
+    // on; the window's actions carry out what they ask for.
     void createTextCommands();
     void createEditorCommands();
     void createReadingCommands();
+    void createDisplayCommands();
+    void createWindowSettings();
     // The session's answers: the buttons, the lines, the spinner, the status strip.
     void connectSession();
     // The options table at work: the values follow the main menu's check marks, and the popup
@@ -356,9 +364,11 @@ private:
     DeferredStart* deferredText_ = nullptr; // "LastEdit" held back until the first paint
     std::unique_ptr<SettingsBinding> settingsBinding_;
     QPointer<TForm2> Form2;
-    TextCommands* texts_ = nullptr;
-    EditorCommands* editor_ = nullptr;
-    ReadingCommands* reading_ = nullptr;
+    TextCommands* textCommands_ = nullptr;
+    EditorCommands* editorCommands_ = nullptr;
+    ReadingCommands* readingCommands_ = nullptr;
+    DisplayCommands* displayCommands_ = nullptr;
+    WindowSettings* windowSettings_ = nullptr;
 };
 
 } // namespace zl

@@ -55,6 +55,26 @@ void TForm1::FormShow()
     TMaxLength->setEnabled(true);
 }
 
+// Switches between this window and the full-screen one; each window's show handler takes the
+// lines over from the other before the other is hidden.
+void TForm1::MnFulScreenClick()
+{
+    if (!Form2)
+        return;
+    if (isVisible()) {
+        Form2->show();
+        Form2->activateWindow();
+        hide();
+        Settings.setFullScreen(true);
+    } else {
+        show();
+        raise();
+        activateWindow();
+        Form2->hide();
+        Settings.setFullScreen(false);
+    }
+}
+
 void TForm1::ActCloseExecute()
 {
     // Ending the loop closes the windows, and a closed window asks for the shut-down again.
