@@ -59,12 +59,6 @@ void DisplayCommands::measure()
     parts_.beginToCount->trigger();
 }
 
-void DisplayCommands::measureFullScreenSoon()
-{
-    if (TTimer* timer = parts_.fullScreenMeasureTimer())
-        timer->setEnabled(true);
-}
-
 void DisplayCommands::chooseFont()
 {
     const FontChoice current{parts_.panel.font(), parts_.panel.textColor(),

@@ -5,8 +5,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class QAction;
 class QTextEdit;
 class QWidget;
@@ -36,8 +34,6 @@ public:
         QTextEdit& editor; // the editor over the panel
         TUpDown* lines;    // the spinner of the line count
         TTimer* measureTimer;
-        // The full-screen window's measuring timer, once that window exists.
-        std::function<TTimer*()> fullScreenMeasureTimer;
         // The reading font's pitch as the settings record stores it.
         quint8& readingFontPitch;
         // The commands these run.
@@ -55,7 +51,6 @@ public:
     void resize();
     // How many characters fit on a display line, measured once the layout has settled.
     void measure();
-    void measureFullScreenSoon();
     void chooseFont();
     void chooseBackground();
     void toggleTimeAndSpeed();

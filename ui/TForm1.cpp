@@ -235,25 +235,23 @@ void TForm1::createReadingCommands()
 
 void TForm1::createDisplayCommands()
 {
-    displayCommands_ = new DisplayCommands(
-        {.display = *display_,
-         .panel = *readingPanel_,
-         .session = *session_,
-         .strip = *statusStrip_,
-         .dialogs = *services_.dialogs,
-         .window = *this,
-         .client = *centralWidget(),
-         .sample = *reTest,
-         .editor = *RichEdit1,
-         .lines = UpDown4,
-         .measureTimer = TMaxLength,
-         .fullScreenMeasureTimer = [this] { return Form2 ? Form2->Timer1 : nullptr; },
-         .readingFontPitch = ReadingFontPitch,
-         .beginToCount = ActBeginToCount,
-         .checkLines = ActCheckLines,
-         .measureMain = actmaxlength1,
-         .measureFullScreen = ActMaxLength2},
-        this);
+    displayCommands_ = new DisplayCommands({.display = *display_,
+                                            .panel = *readingPanel_,
+                                            .session = *session_,
+                                            .strip = *statusStrip_,
+                                            .dialogs = *services_.dialogs,
+                                            .window = *this,
+                                            .client = *centralWidget(),
+                                            .sample = *reTest,
+                                            .editor = *RichEdit1,
+                                            .lines = UpDown4,
+                                            .measureTimer = TMaxLength,
+                                            .readingFontPitch = ReadingFontPitch,
+                                            .beginToCount = ActBeginToCount,
+                                            .checkLines = ActCheckLines,
+                                            .measureMain = actmaxlength1,
+                                            .measureFullScreen = ActMaxLength2},
+                                           this);
 }
 
 void TForm1::createWindowSettings()
@@ -405,6 +403,12 @@ void TForm1::N2Click()
     MnEditColor->setEnabled(editorShown);
     N13->setEnabled(!editorShown);
     N14->setEnabled(!editorShown);
+}
+
+void TForm1::ActMaxLength2Execute()
+{
+    if (Form2)
+        Form2->measureSoon();
 }
 
 void TForm1::toggle(QAction* item)

@@ -209,7 +209,7 @@ public Q_SLOTS:
     void FormResize() { displayCommands_->resize(); }
     void TMaxLengthTimer() { displayCommands_->measure(); }
     void actmaxlength1Execute() { TMaxLength->setEnabled(true); }
-    void ActMaxLength2Execute() { displayCommands_->measureFullScreenSoon(); }
+    void ActMaxLength2Execute();
     void ActCheckLinesExecute() { displayCommands_->fitLines(); }
     void N13Click() { displayCommands_->chooseFont(); }
     void N14Click() { displayCommands_->chooseBackground(); }

@@ -68,6 +68,11 @@ TForm2::TForm2(ReadingSession& session, const ReadingPanel& mainPanel, QMenu* po
     connect(panel_, &ReadingPanel::lineClicked, this, &TForm2::toggleRequested);
 }
 
+void TForm2::measureSoon()
+{
+    Timer1->setEnabled(true);
+}
+
 void TForm2::LayoutFullLines()
 {
     panel_->layoutLines(session_.lineCount(), 0);

@@ -32,6 +32,8 @@ public:
     std::array<QLabel*, 11> FullLines{};
 
     ReadingPanel* readingPanel() const { return panel_; }
+    // Measures how many characters fit on a line once the layout has settled.
+    void measureSoon();
     void LayoutFullLines();
 
     void setVisible(bool visible) override;
