@@ -173,10 +173,7 @@ void TForm1::createTextCommands()
     // Other loads and the starts wait for the end of a load.
     textCommands_->setHeldBack({MnLoadFromFile, N16, ActLoadFromFile, MnLoadFromBuffer, N19,
                                 MnClearEdit, N59, ActBtStart, ActBtStartFull, PumStart});
-    connect(textCommands_, &TextCommands::stopRequested, this, [this] {
-        ActBtStop->trigger();
-        ClearDisplayLines();
-    });
+    connect(textCommands_, &TextCommands::stopRequested, this, &TForm1::BtStopClick);
     connect(textCommands_, &TextCommands::goToStartRequested, ActGoToStart, &QAction::trigger);
     connect(textCommands_, &TextCommands::startRequested, this, &TForm1::BtStartClick);
     connect(textCommands_, &TextCommands::loadFinished, this, &TForm1::loadFinished);
