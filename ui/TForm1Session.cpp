@@ -1,4 +1,4 @@
-// TForm1: start-up and shut-down, the saved text, about and help.
+// TForm1: start-up and shut-down, the switch to the full-screen window, about and help.
 #include "session/MusicControl.h"
 #include "ui/DeferredStart.h"
 #include "ui/TForm1.h"
@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QTextEdit>
 
 #include <utility>
