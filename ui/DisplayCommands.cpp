@@ -15,13 +15,6 @@
 
 namespace zl {
 
-namespace {
-
-// The main panel's buttons and spinners take this band at its top.
-constexpr int kControlsBand = 33;
-
-} // namespace
-
 DisplayCommands::DisplayCommands(Parts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts))
 {
@@ -38,9 +31,9 @@ void DisplayCommands::resize()
     if (!parts_.panel.hasLines())
         return;
     QTextEdit& editor = parts_.editor;
-    editor.setGeometry(editor.x(), kControlsBand,
+    editor.setGeometry(editor.x(), ReadingDisplay::ControlsBand,
                        !editor.isHidden() ? parts_.client.width() - 3 : editor.width(),
-                       parts_.panel.height() - kControlsBand);
+                       parts_.panel.height() - ReadingDisplay::ControlsBand);
     parts_.display.fitWidths();
     parts_.measureMain->trigger();
     parts_.checkLines->trigger();

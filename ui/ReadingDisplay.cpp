@@ -8,8 +8,6 @@ namespace zl {
 
 namespace {
 
-// The main panel's buttons and spinners take this band at its top.
-constexpr int kControlsBand = 33;
 // The main panel's lines sit this much lower than centred.
 constexpr int kMainLinesOffset = 6;
 
@@ -81,7 +79,7 @@ bool ReadingDisplay::fitLines(int wanted)
     session_.setWantedLines(wanted);
     if (!main_.hasLines())
         return false; // the spinner is set while the window is being built
-    const int count = session_.fitLines(wanted, main_.height() - kControlsBand, main_.lineHeight());
+    const int count = session_.fitLines(wanted, main_.height() - ControlsBand, main_.lineHeight());
     clear(count + 1);
     layoutMain();
     return true;

@@ -17,12 +17,14 @@ class ReadingSession;
 
 class ReadingDisplay : public QObject {
 public:
+    // The main panel's buttons and spinners take this band at its top.
+    static constexpr int ControlsBand = 33;
+
     // The main window's panel; it and `session` must outlive the display.
     ReadingDisplay(ReadingPanel& mainPanel, ReadingSession& session, QObject* parent = nullptr);
 
     // The full-screen window's panel, once that window exists.
     void setFullScreen(ReadingPanel* panel);
-    ReadingPanel* fullScreenPanel() const { return full_; }
     bool fullScreenVisible() const;
     bool mainVisible() const;
 

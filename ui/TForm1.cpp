@@ -323,7 +323,7 @@ void TForm1::connectSession()
         (on ? BtStop : BtStart)->setFocus();
     });
     connect(session_.get(), &ReadingSession::endOfText, this, [this] {
-        ClearDisplayLines();
+        display_->clear();
         UpDown1->setPosition(0);
         Edit1->setText(QStringLiteral("0"));
     });

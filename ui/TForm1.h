@@ -154,8 +154,6 @@ public:
     ReadingOptionsValue Options;
     // The editor's caret and the reading position, kept in step.
     EditorPosition& editorPosition() const { return *position_; }
-    // Both windows' reading panels.
-    ReadingDisplay& display() const { return *display_; }
     // The text sources: loading, clearing and saving the editor, with the text folder.
     TextCommands& textCommands() const { return *textCommands_; }
     // A reading run is active.
@@ -270,13 +268,7 @@ public Q_SLOTS:
     void ActHelpExecute();
 
 public:
-    // Empties the display lines of both windows.
-    void ClearDisplayLines() { display_->clear(); }
     void LayoutMainLines() { display_->layoutMain(); }
-    // Suspend-and-resume around a modal dialog: the reading ticks stop, and start again
-    // with fresh speed counters if a run is active.
-    void SuspendReading() { session_->suspend(); }
-    void ResumeReading() { session_->resume(); }
     // The reading font and its colour, on both reading panels.
     void setReadingFont(const QFont& font, const QColor& color)
     {
@@ -288,8 +280,6 @@ public:
     void ApplyOptionSettings(const TSettingsRec& rec) { windowSettings_->applyOptions(rec); }
     void ApplyPositionSettings(const TSettingsRec& rec) { windowSettings_->applyPosition(rec); }
     void ApplyWindowSettings(const TSettingsRec& rec) { windowSettings_->applyWindow(rec); }
-    // Maximized as the user left it; a hidden window keeps what it had when it was shown.
-    bool maximizedAsShown() const { return frame_->maximized(); }
     void LoadSettingsFile() { windowSettings_->load(StatePath(kSettingsFileName.toString())); }
     void SaveSettingsFile() { windowSettings_->save(StatePath(kSettingsFileName.toString())); }
     // The session the record asks for, restored once the full-screen window exists.
@@ -310,10 +300,6 @@ public:
     // A file is being loaded off the GUI thread: the window takes no other load and no start
     // until loadFinished(); a file opened meanwhile is loaded after it.
     bool isLoading() const { return textCommands_->isLoading(); }
-    // Gives the editor's whole text the editor font, under a cover while it is shown.
-    void RestyleEditor() { position_->restyle(EditorFont); }
-    // The editor's lines: paragraphs while it is hidden, wrapped lines while it is shown.
-    QStringList EditorLinesAsShown() const { return editorPanel->linesAsShown(); }
 
 Q_SIGNALS:
     // A load from a file has ended: loaded, failed or cancelled.

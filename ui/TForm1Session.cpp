@@ -99,7 +99,7 @@ void TForm1::ActCloseExecute()
 void TForm1::N5Click()
 {
     Form3 = new TForm3(*session_, this);
-    SuspendReading();
+    session_->suspend();
     Form3->exec(); // the box resumes reading as it closes
 }
 
