@@ -18,8 +18,9 @@ bool writeAll(QIODevice& device, QByteArrayView bytes);
 // returns false when it could not write everything). The content goes to a temporary file in
 // the same folder that takes the file's place only after every byte has reached it; on any
 // failure (a short write, a full disk, an error on flushing) the previous file stays as it was.
-// In a folder that allows no new file the existing file is written in place instead. False on
-// any failure.
+// In a folder that allows no new file the existing file is written in place instead, once the
+// room for the whole new content is reserved; where it cannot be, the file stays as it was.
+// False on any failure.
 bool saveFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write);
 bool saveFileSafely(const QString& path, QByteArrayView bytes);
 

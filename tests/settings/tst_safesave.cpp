@@ -1,5 +1,5 @@
 // Tests of SafeSave: replacing files, keeping them whole when the write runs out of room, and
-// writing in place in a folder that allows no new file.
+// writing in place in a folder that allows no new file, also when the disk is full.
 #include "SmallDisk.h"
 #include "settings/SafeSave.h"
 
@@ -86,6 +86,8 @@ private Q_SLOTS:
     void fullDiskKeepsOldFile();
     void readOnlyFolderIsWrittenInPlace_data();
     void readOnlyFolderIsWrittenInPlace();
+    void readOnlyFolderOnFullDiskKeepsOldFile_data();
+    void readOnlyFolderOnFullDiskKeepsOldFile();
 };
 
 void SafeSaveTest::savesAndReplaces()
@@ -227,6 +229,57 @@ void SafeSaveTest::readOnlyFolderIsWrittenInPlace()
     QVERIFY2(result == 0 || result == 1, qPrintable(QString::number(result)));
     QCOMPARE(result == 0, fileWritable);
     QCOMPARE(readAll(path), fileWritable ? QByteArray("new text") : old);
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("LastEdit")});
+}
+
+void SafeSaveTest::readOnlyFolderOnFullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<int>("free");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("full disk, longer text") << 0 << 30000 << false;
+    QTest::newRow("some room, far longer text") << 8192 << 40000 << false;
+    // The old file's own room takes a shorter content even on a full disk.
+    QTest::newRow("full disk, shorter record") << 0 << 1912 << true;
+    QTest::newRow("room enough, longer text") << 16384 << 30000 << true;
+}
+
+void SafeSaveTest::readOnlyFolderOnFullDiskKeepsOldFile()
+{
+    QFETCH(int, free);
+    QFETCH(int, size);
+    QFETCH(bool, saved);
+
+    SmallDisk disk;
+    if (!disk.isMounted())
+        QSKIP("no right to mount a small tmpfs here");
+    const QString folder = disk.filePath(QStringLiteral("program"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/LastEdit");
+    const QByteArray old = text(20000, 'o');
+    const QByteArray fresh = text(size, 'n');
+    QVERIFY(writeFile(path, old));
+    const auto all = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto enter = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const auto write = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    QVERIFY(QFile::setPermissions(path, all | write));
+    QVERIFY(QFile::setPermissions(folder, all | enter));
+    QVERIFY(disk.fill(free));
+
+    const int result = runWithoutOverride([&] {
+        QFile probe(folder + QStringLiteral("/probe"));
+        if (probe.open(QIODevice::WriteOnly))
+            return 2;
+        return saveFileSafely(path, fresh) ? 0 : 1;
+    });
+    QFile::setPermissions(folder, all | enter | QFileDevice::WriteOwner);
+    if (result == kNoOtherUser)
+        QSKIP("cannot run as another user here");
+    QVERIFY2(result != 2, "the folder accepts new files");
+    QVERIFY2(result == 0 || result == 1, qPrintable(QString::number(result)));
+    QCOMPARE(result == 0, saved);
+    QCOMPARE(readAll(path), saved ? fresh : old);
     QCOMPARE(entries(folder), QStringList{QStringLiteral("LastEdit")});
 }
 
