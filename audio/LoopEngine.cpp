@@ -1,8 +1,10 @@
 // LoopEngine: the looping player's works, on the player's own thread: decodes a media file on
 // demand into a small ring that an audio sink pulls from, and decodes it again from its start
-// when asked, right behind the round still sounding.
+// when asked, right behind the round still sounding; a file whose sound fits the memory limit is
+// decoded once and its rounds are served from memory.
 #include "audio/LoopEngine.h"
 
+#include "audio/EdgeSilence.h"
 #include "audio/LoopPlayer.h"
 #include "audio/PcmConverter.h"
 #include "audio/PcmRing.h"
@@ -18,7 +20,10 @@
 
 namespace zl {
 
-LoopEngine::LoopEngine(QObject* parent) : QObject(parent) {}
+LoopEngine::LoopEngine(QObject* parent)
+    : QObject(parent), memoryLimit_(LoopPlayer::MemoryLoopBytes)
+{
+}
 
 LoopEngine::~LoopEngine()
 {
@@ -44,6 +49,9 @@ bool LoopEngine::open(const QString& fileName)
         scheduleFill();
     };
     converter_ = std::make_unique<PcmConverter>(format);
+    trimmer_ = std::make_unique<EdgeTrimmer>(
+        mpegEdgeSilenceFrames(fileName, format.sampleRate()), format.channelCount());
+    decoderStarts_ = 0;
     decoder_ = std::make_unique<QAudioDecoder>();
     if (!decoder_->isSupported()) {
         close();
@@ -56,7 +64,7 @@ bool LoopEngine::open(const QString& fileName)
             &LoopEngine::decoderFailed);
 
     // The file counts as playable once its first sound is decoded.
-    startDecoding();
+    startRound();
     QEventLoop wait;
     QTimer timeout;
     timeout.setSingleShot(true);
@@ -70,20 +78,29 @@ bool LoopEngine::open(const QString& fileName)
     poll.start(5);
     if (!gotSound_ && !failed_ && decoding_)
         wait.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!gotSound_) {
+    if (!gotSound_ || failed_) {
         close();
         return false;
     }
     return true;
 }
 
-void LoopEngine::startDecoding()
+void LoopEngine::startRound()
 {
-    converter_->reset();
     roundDelivered_ = false;
-    roundHasSound_ = false;
     noticeSent_ = false;
+    if (fromMemory_) {
+        clipPos_ = 0;
+        return;
+    }
+    converter_->reset();
+    trimmer_->reset();
+    roundHasSound_ = false;
+    roundDecoded_ = false;
     decoding_ = true;
+    collecting_ = !tooLong_;
+    clip_.clear();
+    ++decoderStarts_;
     decoder_->stop();
     decoder_->setSource(source_);
     decoder_->start();
@@ -91,14 +108,14 @@ void LoopEngine::startDecoding()
 
 bool LoopEngine::play()
 {
-    if (!decoder_ || failed_)
+    if (!isOpen() || failed_)
         return false;
     if (sink_ && roundDelivered_) {
         // The last round is all queued: the next one goes right behind it.
-        startDecoding();
+        startRound();
     } else if (!sink_ && !decoding_ && ring_->used() == 0 && pending_.isEmpty()) {
         // Stopped, or played to the end: from the start again.
-        startDecoding();
+        startRound();
     }
     if (!sink_) {
         sink_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(),
@@ -124,14 +141,18 @@ bool LoopEngine::play()
 
 bool LoopEngine::stop()
 {
-    if (!decoder_)
+    if (!isOpen())
         return false;
     if (sink_) {
         sink_->stop();
         sink_.reset();
     }
-    decoder_->stop();
+    if (decoder_)
+        decoder_->stop();
     decoding_ = false;
+    roundDecoded_ = true; // nothing more of this round
+    collecting_ = false;
+    clipPos_ = clip_.size();
     roundDelivered_ = false;
     noticeSent_ = false;
     ++session_;
@@ -153,8 +174,15 @@ void LoopEngine::close()
     }
     ring_.reset();
     converter_.reset();
+    trimmer_.reset();
     pending_.clear();
+    clip_ = QByteArray();
+    clipPos_ = 0;
+    collecting_ = false;
+    tooLong_ = false;
+    fromMemory_ = false;
     decoding_ = false;
+    roundDecoded_ = false;
     roundDelivered_ = false;
     noticeSent_ = false;
     failed_ = false;
@@ -185,19 +213,29 @@ void LoopEngine::scheduleFill()
 // Moves decoded sound into the ring while it has room; the decoder waits while it is full.
 void LoopEngine::fill()
 {
-    if (!decoder_ || !ring_)
+    if (!ring_)
         return;
     if (!pending_.isEmpty()) {
         const qsizetype taken = ring_->append(pending_.constData(), pending_.size());
         pending_.remove(0, taken);
     }
-    while (pending_.isEmpty() && decoder_->bufferAvailable() && ring_->room() > 0) {
-        const QAudioBuffer buffer = decoder_->read();
-        if (buffer.isValid())
-            take(buffer);
+    if (fromMemory_) {
+        while (pending_.isEmpty() && clipPos_ < clip_.size() && ring_->room() > 0)
+            clipPos_ += ring_->append(clip_.constData() + clipPos_, clip_.size() - clipPos_);
+        if (pending_.isEmpty() && clipPos_ >= clip_.size())
+            roundDelivered_ = true;
+    } else if (decoder_) {
+        while (pending_.isEmpty() && decoder_->bufferAvailable() && ring_->room() > 0) {
+            const QAudioBuffer buffer = decoder_->read();
+            if (buffer.isValid())
+                take(buffer);
+        }
+        if (!decoding_ && !roundDecoded_ && !decoder_->bufferAvailable() && gotSound_ &&
+            !failed_)
+            endDecodedRound();
+        if (roundDecoded_ && pending_.isEmpty())
+            roundDelivered_ = true;
     }
-    if (!decoding_ && pending_.isEmpty() && !decoder_->bufferAvailable() && gotSound_ && !failed_)
-        roundDelivered_ = true;
     // The notice waits until the sound plays.
     if (roundDelivered_ && !noticeSent_ && sink_) {
         noticeSent_ = true;
@@ -211,11 +249,47 @@ void LoopEngine::take(const QAudioBuffer& buffer)
         return;
     gotSound_ = true;
     roundHasSound_ = true;
-    const QByteArray pcm =
-        converter_->convert(buffer.format(), buffer.constData<char>(), buffer.byteCount());
-    const qsizetype taken = ring_->append(pcm.constData(), pcm.size());
+    queue(trimmer_->push(
+        converter_->convert(buffer.format(), buffer.constData<char>(), buffer.byteCount())));
+}
+
+// Into the ring as far as it has room, the rest waits in pending_; kept in clip_ as well while
+// the round is collected.
+void LoopEngine::queue(const QByteArray& pcm)
+{
+    if (pcm.isEmpty())
+        return;
+    if (collecting_) {
+        if (clip_.size() + pcm.size() <= memoryLimit_) {
+            clip_ += pcm;
+        } else {
+            collecting_ = false;
+            tooLong_ = true;
+            clip_ = QByteArray();
+        }
+    }
+    const qsizetype taken = pending_.isEmpty() ? ring_->append(pcm.constData(), pcm.size()) : 0;
     if (taken < pcm.size())
-        pending_ = pcm.mid(taken);
+        pending_.append(pcm.constData() + taken, pcm.size() - taken);
+}
+
+// The decoder has given the whole round: the held-back end is settled, and a round collected
+// whole becomes the one every later round is played from.
+void LoopEngine::endDecodedRound()
+{
+    roundDecoded_ = true;
+    queue(trimmer_->finish());
+    if (!collecting_ || clip_.isEmpty())
+        return;
+    collecting_ = false;
+    fromMemory_ = true;
+    clip_.squeeze();
+    clipPos_ = clip_.size();
+    // Its pipeline and buffers are no longer needed; deleted later, as this may run inside one
+    // of its signals.
+    decoder_->disconnect(this);
+    decoder_->stop();
+    decoder_.release()->deleteLater();
 }
 
 // A round without any sound (the file was removed or spoiled meanwhile) ends the music where
@@ -230,6 +304,9 @@ void LoopEngine::decoderFinished()
 
 void LoopEngine::decoderFailed()
 {
+    // A round cut short is not the file's sound.
+    collecting_ = false;
+    clip_ = QByteArray();
     decoderFinished();
 }
 

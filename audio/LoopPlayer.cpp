@@ -81,6 +81,18 @@ qint64 LoopPlayer::underrunBytes() const
     return bytes;
 }
 
+void LoopPlayer::setMemoryLoopLimit(qsizetype bytes)
+{
+    onPlayerThread([&] { engine_->setMemoryLimit(bytes); });
+}
+
+int LoopPlayer::decoderStarts() const
+{
+    int starts = 0;
+    onPlayerThread([&] { starts = engine_->decoderStarts(); });
+    return starts;
+}
+
 void LoopPlayer::engineDelivered(quint64 session)
 {
     if (open_ && session == session_)

@@ -32,6 +32,13 @@ public:
     static constexpr int SinkBufferMs = 250;
     // How long open() waits for the first decoded sound before it gives up.
     static constexpr int OpenTimeoutMs = 5000;
+    // A file whose decoded sound takes at most this (about 47 s) is decoded once and looped from
+    // memory: a restarted decoder costs time and, in Qt's GStreamer decoder, memory each round.
+    static constexpr qsizetype MemoryLoopBytes = 8 * 1024 * 1024;
+    // Lowers or raises that limit for the files opened after the call (0: always decode).
+    void setMemoryLoopLimit(qsizetype bytes);
+    // Times the decoder was started for the open file.
+    int decoderStarts() const;
     // Bytes the sink found missing since the player was opened (an audible gap).
     qint64 underrunBytes() const;
 

@@ -18,8 +18,9 @@ packages=(
     # background music: Qt Multimedia decodes through GStreamer (MP3, OGG, FLAC, WAV, the
     # sound of AVI and MOV/MP4 videos)
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-    # music tests: a private sound server with a null sink, recording, tone files and a video
-    pulseaudio pulseaudio-utils sox lame gstreamer1.0-tools
+    # music tests: a private sound server with a null sink, recording, tone files (MP3s without
+    # the encoder's gapless header from sox) and a video
+    pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame gstreamer1.0-tools
     # a display for running under a virtual screen
     xvfb xauth
     # desktop integration and the Debian package: icons rendered from the SVG, the menu entry

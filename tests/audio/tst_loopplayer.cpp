@@ -41,7 +41,22 @@ struct Played {
     QByteArray pcm;
     SilenceReport report;
     int notices = 0;
+    int decoderStarts = 0;
 };
+
+// A tone as an MP3 without the encoder's gapless header, as sox and many tools write them.
+bool writeHeaderlessMp3(const QString& path, double seconds)
+{
+    QProcess sox;
+    sox.start(QStringLiteral("sox"),
+              {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"),
+               QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"),
+               QStringLiteral("-C"), QStringLiteral("128"), path, QStringLiteral("synth"),
+               QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440"),
+               QStringLiteral("gain"), QStringLiteral("-6")});
+    return sox.waitForFinished(60000) && sox.exitStatus() == QProcess::NormalExit &&
+           sox.exitCode() == 0;
+}
 
 } // namespace
 
@@ -52,6 +67,8 @@ private Q_SLOTS:
     void initTestCase();
     void loopsWithoutGap_data();
     void loopsWithoutGap();
+    void shortFileIsDecodedOnce_data();
+    void shortFileIsDecodedOnce();
     void busyCallerThreadDoesNotBreakTheSound();
     void withoutARepeatItEndsAfterOneRound();
     void otherRatesAndChannelsKeepTheirPitch();
@@ -60,13 +77,16 @@ private Q_SLOTS:
     void unplayableFilesFail_data();
     void unplayableFilesFail();
     void stopAndCloseSilence();
-    void fileRemovedWhilePlayingEndsTheMusic();
+    void fileRemovedWhilePlaying_data();
+    void fileRemovedWhilePlaying();
     void longFileIsNotDecodedIntoMemory();
 
 private:
     // Plays `file` for `ms`, repeating it on each notice when `loop` is set; `busy` runs on
-    // this thread halfway through.
-    Played play(const QString& file, int ms, bool loop, const std::function<void()>& busy = {});
+    // this thread halfway through. `decodeEachRound` makes the player decode the file for every
+    // round instead of looping it from memory.
+    Played play(const QString& file, int ms, bool loop, const std::function<void()>& busy = {},
+                bool decodeEachRound = false);
 
     std::unique_ptr<PulseServer> pulse_;
     QTemporaryDir dir_;
@@ -82,10 +102,12 @@ void TestLoopPlayer::initTestCase()
 }
 
 Played TestLoopPlayer::play(const QString& file, int ms, bool loop,
-                            const std::function<void()>& busy)
+                            const std::function<void()>& busy, bool decodeEachRound)
 {
     Played played;
     LoopPlayer player;
+    if (decodeEachRound)
+        player.setMemoryLoopLimit(0);
     connect(&player, &MusicPlayer::notify, &player, [&] {
         ++played.notices;
         if (loop)
@@ -101,6 +123,7 @@ Played TestLoopPlayer::play(const QString& file, int ms, bool loop,
             busy();
         QTest::qWait(ms - ms / 2);
     }
+    played.decoderStarts = player.decoderStarts();
     player.stop();
     player.close();
     QTest::qWait(300);
@@ -112,26 +135,49 @@ Played TestLoopPlayer::play(const QString& file, int ms, bool loop,
 void TestLoopPlayer::loopsWithoutGap_data()
 {
     QTest::addColumn<QString>("extension");
-    QTest::newRow("wav") << QStringLiteral("wav");
-    QTest::newRow("mp3") << QStringLiteral("mp3");
-    QTest::newRow("ogg") << QStringLiteral("ogg");
-    QTest::newRow("flac") << QStringLiteral("flac");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<bool>("decodeEachRound");
+    // A 1 s tone written as WAV and encoded from it (lame's MP3 has the gapless header).
+    QTest::newRow("wav") << QStringLiteral("wav") << 1.0 << false;
+    QTest::newRow("mp3") << QStringLiteral("mp3") << 1.0 << false;
+    QTest::newRow("ogg") << QStringLiteral("ogg") << 1.0 << false;
+    QTest::newRow("flac") << QStringLiteral("flac") << 1.0 << false;
+    QTest::newRow("wav, decoded each round") << QStringLiteral("wav") << 1.0 << true;
+    QTest::newRow("mp3, decoded each round") << QStringLiteral("mp3") << 1.0 << true;
+    // sox's MP3s carry the codec's silence at both edges, which the player trims.
+    QTest::newRow("sox mp3, 1 s") << QStringLiteral("sox.mp3") << 1.0 << false;
+    QTest::newRow("sox mp3, 2 s") << QStringLiteral("sox.mp3") << 2.0 << false;
+    QTest::newRow("sox mp3, 3 s") << QStringLiteral("sox.mp3") << 3.0 << false;
+    QTest::newRow("sox mp3, 2 s, decoded each round") << QStringLiteral("sox.mp3") << 2.0 << true;
 }
 
 void TestLoopPlayer::loopsWithoutGap()
 {
     QFETCH(QString, extension);
+    QFETCH(double, seconds);
+    QFETCH(bool, decodeEachRound);
     QString file = tone_;
-    if (extension != QStringLiteral("wav")) {
+    if (extension == QStringLiteral("sox.mp3")) {
+        file = dir_.filePath(QStringLiteral("sox-%1s.mp3").arg(seconds));
+        QVERIFY(QFile::exists(file) || writeHeaderlessMp3(file, seconds));
+    } else if (extension != QStringLiteral("wav")) {
         file = dir_.filePath(QStringLiteral("tone.") + extension);
         QVERIFY(QFile::exists(file) || encodeSound(tone_, file));
     }
-    const Played played = play(file, 3300, true);
-    // The 1 s file sounds for the whole time: it repeated, with no silence where it restarts.
+    // Three loop points at least.
+    const int ms = std::max(3300, int(seconds * 3000) + 300);
+    const Played played = play(file, ms, true, {}, decodeEachRound);
+    // The file sounds for the whole time: it repeated, with no silence where it restarts.
     QVERIFY2(played.report.firstSound >= 0, "no sound arrived");
-    QVERIFY2(played.report.soundSeconds() > 3.0,
+    QVERIFY2(played.report.soundSeconds() > (ms - 300) / 1000.0,
              qPrintable(QString::number(played.report.soundSeconds())));
     QVERIFY(played.notices >= 3);
+    // Decoded once, or once a round.
+    if (decodeEachRound)
+        QVERIFY2(played.decoderStarts >= played.notices,
+                 qPrintable(QString::number(played.decoderStarts)));
+    else
+        QCOMPARE(played.decoderStarts, 1);
     QVERIFY2(played.report.longestGapMs() < 20.0,
              qPrintable(QStringLiteral("gap of %1 ms").arg(played.report.longestGapMs())));
     const double hz = frequency(played.pcm, played.report.firstSound, played.report.lastSound);
@@ -140,6 +186,33 @@ void TestLoopPlayer::loopsWithoutGap()
     const double jitter =
         crossingJitter(played.pcm, played.report.firstSound, played.report.lastSound, 440.0);
     QVERIFY2(jitter < 3.0, qPrintable(QStringLiteral("jump of %1 frames").arg(jitter)));
+}
+
+void TestLoopPlayer::shortFileIsDecodedOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("seconds");
+    // Two MP3 frames (a restart of the decoder every 26 ms when decoded each round), and a
+    // sixth of a second of WAV.
+    QTest::newRow("2-frame mp3") << QStringLiteral("frames.mp3") << 0.02;
+    QTest::newRow("0.16 s wav") << QStringLiteral("short.wav") << 0.16;
+}
+
+void TestLoopPlayer::shortFileIsDecodedOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(double, seconds);
+    const QString file = dir_.filePath(name);
+    QVERIFY(name.endsWith(QStringLiteral(".mp3")) ? writeHeaderlessMp3(file, seconds)
+                                                  : writeToneWav(file, seconds, 440.0));
+    const Played played = play(file, 3000, true);
+    QCOMPARE(played.decoderStarts, 1);
+    // Round after round from memory, the sound unbroken for the whole time.
+    QVERIFY2(played.notices > int(2.0 / seconds), qPrintable(QString::number(played.notices)));
+    QVERIFY2(played.report.soundSeconds() > 2.7,
+             qPrintable(QString::number(played.report.soundSeconds())));
+    QVERIFY2(played.report.longestGapMs() < 20.0,
+             qPrintable(QStringLiteral("gap of %1 ms").arg(played.report.longestGapMs())));
 }
 
 void TestLoopPlayer::busyCallerThreadDoesNotBreakTheSound()
@@ -265,11 +338,21 @@ void TestLoopPlayer::stopAndCloseSilence()
     QVERIFY2(report.soundSeconds() < 0.9, qPrintable(QString::number(report.soundSeconds())));
 }
 
-void TestLoopPlayer::fileRemovedWhilePlayingEndsTheMusic()
+void TestLoopPlayer::fileRemovedWhilePlaying_data()
 {
+    QTest::addColumn<bool>("decodeEachRound");
+    QTest::newRow("decoded each round: the music ends") << true;
+    QTest::newRow("looped from memory: it plays on") << false;
+}
+
+void TestLoopPlayer::fileRemovedWhilePlaying()
+{
+    QFETCH(bool, decodeEachRound);
     const QString copy = dir_.filePath(QStringLiteral("removed.wav"));
     QVERIFY(QFile::copy(tone_, copy));
     LoopPlayer player;
+    if (decodeEachRound)
+        player.setMemoryLoopLimit(0);
     int notices = 0;
     connect(&player, &MusicPlayer::notify, &player, [&] {
         ++notices;
@@ -281,8 +364,16 @@ void TestLoopPlayer::fileRemovedWhilePlayingEndsTheMusic()
     QTest::qWait(300);
     QVERIFY(QFile::remove(copy));
     QTest::qWait(5000);
-    // What was queued is heard; then the music ends instead of restarting empty rounds.
     const SilenceReport report = analyseSilence(pulse_->stopRecording());
+    if (!decodeEachRound) {
+        // The sound is in memory already: the loop goes on.
+        QVERIFY(report.soundSeconds() > 4.5);
+        QVERIFY2(report.longestGapMs() < 20.0, qPrintable(QString::number(report.longestGapMs())));
+        QVERIFY(player.stop());
+        player.close();
+        return;
+    }
+    // What was queued is heard; then the music ends instead of restarting empty rounds.
     QVERIFY2(notices <= 5, qPrintable(QString::number(notices)));
     QVERIFY(report.soundSeconds() >= 1.0);
     QVERIFY(report.lastSound < qsizetype(4.5 * PulseServer::Rate));
