@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <atomic>
+#include <memory>
+#include <sqlite3.h>
 #include <limits>
 
 namespace zl {
@@ -60,21 +63,23 @@ QVariant optionalValue(const std::optional<int>& value)
     return value ? QVariant(*value) : QVariant();
 }
 
-std::optional<int> optionalInt(const QVariant& value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return value.toInt();
-}
-
 qint64 msOf(const QDateTime& when, qint64 fallback)
 {
     return when.isValid() ? when.toMSecsSinceEpoch() : fallback;
 }
 
-QDateTime localTimeOf(qint64 ms)
+QDateTime utcTimeOf(qint64 ms)
 {
-    return QDateTime::fromMSecsSinceEpoch(ms);
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+// The connection's own SQLite handle, or null.
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values = {})
@@ -649,43 +654,66 @@ QList<JournalRun> Journal::runs(const QDateTime& from, const QDateTime& to) cons
         texts.insert(query.value(0).toLongLong(),
                      {query.value(1).toString(), query.value(2).toString()});
 
-    query.setForwardOnly(true);
-    if (!exec(query,
-              QStringLiteral("SELECT %1 FROM runs WHERE ended_at >= ? AND ended_at < ? "
-                             "ORDER BY ended_at DESC, id DESC")
-                  .arg(runColumns()),
-              {msOf(from, std::numeric_limits<qint64>::min()),
-               msOf(to, std::numeric_limits<qint64>::max())})) {
-        fail(what, query.lastError());
+    const QVariantList period{msOf(from, std::numeric_limits<qint64>::min()),
+                              msOf(to, std::numeric_limits<qint64>::max())};
+    QList<JournalRun> result;
+    if (exec(query,
+             QStringLiteral("SELECT count(*) FROM runs WHERE ended_at >= ? AND ended_at < ?"),
+             period)
+        && query.next())
+        result.reserve(query.value(0).toLongLong());
+    // The runs are stepped through SQLite's own interface on Qt's connection: through
+    // QSqlQuery every value of 100,000 runs costs a QVariant, three times the whole read.
+    sqlite3* handle = sqliteHandle(db_);
+    if (!handle) {
+        lastError_ = what.arg(tr("нет модуля SQLite для Qt (пакет libqt6sql6-sqlite)"));
         return {};
     }
-    QList<JournalRun> result;
-    while (query.next()) {
-        JournalRun run;
-        run.id = query.value(0).toLongLong();
-        run.endedAt = localTimeOf(query.value(1).toLongLong());
-        run.kind = RunKind(query.value(2).toInt());
-        const auto names = texts.value(query.value(3).toLongLong());
-        run.title = names.first;
-        run.fingerprint = names.second;
-        run.percentStart = query.value(4).toInt();
-        run.percentEnd = query.value(5).toInt();
-        run.charsShown = query.value(6).toInt();
-        run.wordsShown = query.value(7).toInt();
-        run.activeMs = query.value(8).toLongLong();
-        run.delayMs = query.value(9).toInt();
-        run.lines = query.value(10).toInt();
-        run.chunkLength = query.value(11).toInt();
-        run.pauseMode = PauseMode(query.value(12).toInt());
-        run.fullScreen = query.value(13).toInt() != 0;
-        run.comprehension = optionalInt(query.value(14));
-        run.stepsBack = optionalInt(query.value(15));
-        run.pacedDelayMs = optionalInt(query.value(16));
-        run.chunkLengthEnd = optionalInt(query.value(17));
-        result.append(run);
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM runs WHERE ended_at >= ? AND "
+                                          "ended_at < ? ORDER BY ended_at DESC, id DESC")
+                               .arg(runColumns())
+                               .toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    if (code == SQLITE_OK) {
+        sqlite3_bind_int64(raw, 1, period[0].toLongLong());
+        sqlite3_bind_int64(raw, 2, period[1].toLongLong());
+        auto optional = [raw](int column) -> std::optional<int> {
+            if (sqlite3_column_type(raw, column) == SQLITE_NULL)
+                return std::nullopt;
+            return sqlite3_column_int(raw, column);
+        };
+        while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
+            JournalRun run;
+            run.id = sqlite3_column_int64(raw, 0);
+            run.endedAt = utcTimeOf(sqlite3_column_int64(raw, 1));
+            run.kind = RunKind(sqlite3_column_int(raw, 2));
+            const auto names = texts.value(sqlite3_column_int64(raw, 3));
+            run.title = names.first;
+            run.fingerprint = names.second;
+            run.percentStart = sqlite3_column_int(raw, 4);
+            run.percentEnd = sqlite3_column_int(raw, 5);
+            run.charsShown = sqlite3_column_int(raw, 6);
+            run.wordsShown = sqlite3_column_int(raw, 7);
+            run.activeMs = sqlite3_column_int64(raw, 8);
+            run.delayMs = sqlite3_column_int(raw, 9);
+            run.lines = sqlite3_column_int(raw, 10);
+            run.chunkLength = sqlite3_column_int(raw, 11);
+            run.pauseMode = PauseMode(sqlite3_column_int(raw, 12));
+            run.fullScreen = sqlite3_column_int(raw, 13) != 0;
+            run.comprehension = optional(14);
+            run.stepsBack = optional(15);
+            run.pacedDelayMs = optional(16);
+            run.chunkLengthEnd = optional(17);
+            result.append(run);
+        }
     }
-    if (query.lastError().isValid())
-        fail(what, query.lastError());
+    if (code != SQLITE_DONE) {
+        fail(what, QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(handle)),
+                             QSqlError::StatementError, QString::number(code)));
+        return {};
+    }
     return result;
 }
 
@@ -718,7 +746,7 @@ QList<SchulteRound> Journal::schulteRounds(const QDateTime& from, const QDateTim
     }
     QList<SchulteRound> result;
     while (query.next()) {
-        result.append({query.value(0).toLongLong(), localTimeOf(query.value(1).toLongLong()),
+        result.append({query.value(0).toLongLong(), utcTimeOf(query.value(1).toLongLong()),
                        query.value(2).toInt(), SchulteSymbols(query.value(3).toInt()),
                        query.value(4).toLongLong(), query.value(5).toInt()});
     }
@@ -739,7 +767,7 @@ QList<RecentText> Journal::recentTexts() const
     QList<RecentText> result;
     while (query.next()) {
         result.append({query.value(0).toString(), query.value(1).toString(),
-                       query.value(2).toInt(), localTimeOf(query.value(3).toLongLong())});
+                       query.value(2).toInt(), utcTimeOf(query.value(3).toLongLong())});
     }
     return result;
 }

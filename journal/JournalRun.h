@@ -20,7 +20,7 @@ enum class SpeedUnit { Chars, Words };
 // One finished run, as the reading session counted it.
 struct JournalRun {
     qint64 id = 0;       // given by the journal; 0 until recorded
-    QDateTime endedAt;   // kept in UTC, read back in local time
+    QDateTime endedAt;   // kept and read back in UTC; shown with toLocalTime()
     RunKind kind = RunKind::Reading;
     QString title;       // the file name or the first words of a pasted text
     QString fingerprint; // textFingerprint() of the whole text

@@ -1,10 +1,13 @@
 // JournalStats: personal best, daily medians and trend of reading runs, Schulte daily figures.
 #include "journal/JournalStats.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace zl {
 
@@ -20,10 +23,37 @@ double medianOf(QList<T> values)
     return n % 2 ? double(values[n / 2]) : (double(values[n / 2 - 1]) + double(values[n / 2])) / 2;
 }
 
-QDate localDay(const QDateTime& when)
-{
-    return when.toLocalTime().date();
-}
+// Local dates of instants, with the offset from UTC looked up once a week of time: the offset
+// at both ends of a week that holds no change of it serves every instant in between, and a
+// week with a change takes each instant's own. Looking local time up costs microseconds, too
+// much for every run of a large journal.
+class LocalDays {
+public:
+    QDate dayOf(const QDateTime& when)
+    {
+        const qint64 ms = when.toMSecsSinceEpoch();
+        const qint64 week = floorDiv(ms, kWeekMs);
+        auto it = offsets_.constFind(week);
+        if (it == offsets_.cend()) {
+            const int first = QDateTime::fromMSecsSinceEpoch(week * kWeekMs).offsetFromUtc();
+            const int last =
+                QDateTime::fromMSecsSinceEpoch((week + 1) * kWeekMs - 1).offsetFromUtc();
+            it = offsets_.insert(week, first == last ? first : kChanging);
+        }
+        if (*it == kChanging)
+            return when.toLocalTime().date();
+        return kEpoch.addDays(floorDiv(ms + qint64(*it) * 1000, kDayMs));
+    }
+
+private:
+    static qint64 floorDiv(qint64 a, qint64 b) { return a / b - (a % b < 0 ? 1 : 0); }
+
+    static constexpr qint64 kDayMs = 24 * 3600 * 1000;
+    static constexpr qint64 kWeekMs = 7 * kDayMs;
+    static constexpr int kChanging = std::numeric_limits<int>::min();
+    inline static const QDate kEpoch{1970, 1, 1};
+    QHash<qint64, int> offsets_;
+};
 
 } // namespace
 
@@ -46,13 +76,24 @@ std::optional<JournalRun> personalBest(const QList<JournalRun>& runs, SpeedUnit 
 
 QList<DailyMedian> dailyMedians(const QList<JournalRun>& runs, SpeedUnit unit)
 {
-    QMap<QDate, QList<int>> byDay;
+    std::vector<std::pair<QDate, int>> speeds;
+    speeds.reserve(size_t(runs.size()));
+    LocalDays days;
     for (const JournalRun& run : runs)
-        byDay[localDay(run.endedAt)].append(run.speedIn(unit));
+        speeds.emplace_back(days.dayOf(run.endedAt), run.speedIn(unit));
+    std::sort(speeds.begin(), speeds.end());
     QList<DailyMedian> result;
-    result.reserve(byDay.size());
-    for (auto it = byDay.cbegin(); it != byDay.cend(); ++it)
-        result.append({it.key(), medianOf(it.value()), int(it.value().size())});
+    for (auto first = speeds.cbegin(); first != speeds.cend();) {
+        auto last = first;
+        while (last != speeds.cend() && last->first == first->first)
+            ++last;
+        // Sorted by speed within the day already.
+        const auto n = last - first;
+        const double median = n % 2 ? first[n / 2].second
+                                    : (double(first[n / 2 - 1].second) + first[n / 2].second) / 2;
+        result.append({first->first, median, int(n)});
+        first = last;
+    }
     return result;
 }
 
@@ -89,8 +130,9 @@ Trend trendOf(const QList<DailyMedian>& medians)
 QList<SchulteDay> schulteDays(const QList<SchulteRound>& rounds)
 {
     QMap<std::pair<QDate, int>, QList<qint64>> groups;
+    LocalDays days;
     for (const SchulteRound& round : rounds)
-        groups[{localDay(round.endedAt), round.gridSize}].append(round.timeMs);
+        groups[{days.dayOf(round.endedAt), round.gridSize}].append(round.timeMs);
     QList<SchulteDay> result;
     result.reserve(groups.size());
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {

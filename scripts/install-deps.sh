@@ -9,8 +9,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
     qt6-translations-l10n
     libuchardet-dev libbenchmark-dev
-    # the training journal: Qt SQL's SQLite driver
-    libqt6sql6-sqlite
+    # the training journal: Qt SQL's SQLite driver, and SQLite's header for reading many runs
+    libqt6sql6-sqlite libsqlite3-dev
     # books: zipped FB2 and EPUB archives, PDF text
     libzip-dev libpoppler-qt6-dev
     # fonts for the reading panel and the form

@@ -140,7 +140,7 @@ void JournalTest::roundTripKeepsEveryField()
     const QList<JournalRun> read = journal.runs();
     QCOMPARE(read, written);
     QVERIFY(!read.at(1).comprehension && read.at(0).comprehension);
-    QCOMPARE(read.front().endedAt.timeSpec(), Qt::LocalTime);
+    QCOMPARE(read.front().endedAt.timeSpec(), Qt::UTC);
     QCOMPARE(journal.integrityCheck(), QStringLiteral("ok"));
     journal.close();
 
