@@ -1,7 +1,8 @@
-// Loop-gap measurement: loops a 1 s tone file through the music player into a private
-// PulseAudio null sink, records the sink's monitor and reports the longest silence at the loop
-// points per format, the CPU share of the process while it plays, its memory, and how a
-// precise 50 ms timer on the same thread keeps its interval meanwhile.
+// Loop-gap measurement: loops tone files of 1, 2 and 3 s (WAV, MP3 from lame with the gapless
+// header, MP3 from sox without it, OGG, FLAC) through the music player into a private PulseAudio
+// null sink, records the sink's monitor and reports the longest silence at the loop points per
+// file, the CPU share of the process while it plays, its memory, and how a precise 50 ms timer
+// on the same thread keeps its interval meanwhile.
 // Usage: zl_music_gap [--rounds N] [--long-minutes M] [--compare]
 // --compare also loops each file with QMediaPlayer, for contrast.
 #include "audio/LoopPlayer.h"
@@ -78,6 +79,7 @@ struct Result {
     double soundSeconds = 0;
     double cpuShare = 0;
     int notices = 0;
+    int decoderStarts = 0;
     long rssBeforeKb = 0;
     long rssPeakKb = 0;
 };
@@ -107,6 +109,7 @@ Result loopFile(zl::test::PulseServer& pulse, const QString& path, int playMs)
         std::tie(result.tickMedianMs, result.tickMaxMs) = ticks.figures();
     }
     result.cpuShare = (cpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0);
+    result.decoderStarts = player.decoderStarts();
     player.Tag = 0;
     player.stop();
     player.close();
@@ -161,10 +164,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     QTemporaryDir dir;
-    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
-    zl::test::writeToneWav(wav, 1.0, 440.0);
 
-    std::printf("1 s tone of 440 Hz looped for about %d rounds\n", rounds);
+    std::printf("tones of 440 Hz looped for about %d rounds\n", rounds);
     {
         TickProbe ticks;
         runFor(3000);
@@ -172,25 +173,44 @@ int main(int argc, char* argv[])
         std::printf("50 ms tick without music: deviation median %.2f ms, max %.2f ms\n", median,
                     max);
     }
-    std::printf("%-6s %14s %12s %12s %8s %10s %22s\n", "format", "longest gap ms", "jump frames",
-                "sounding s", "notices", "CPU % core", "tick dev. median/max");
-    for (const char* ext : {"wav", "mp3", "ogg", "flac"}) {
-        const QString file = dir.filePath(QStringLiteral("tone.") + QLatin1String(ext));
-        if (file != wav && !zl::test::encodeSound(wav, file)) {
-            std::printf("%-6s conversion failed\n", ext);
-            continue;
+    std::printf("%-12s %14s %12s %12s %8s %9s %10s %22s\n", "file", "longest gap ms",
+                "jump frames", "sounding s", "notices", "decodings", "CPU % core",
+                "tick dev. median/max");
+    for (const int seconds : {1, 2, 3}) {
+        const QString wav = dir.filePath(QStringLiteral("tone%1.wav").arg(seconds));
+        zl::test::writeToneWav(wav, seconds, 440.0);
+        for (const char* ext : {"wav", "mp3", "sox.mp3", "ogg", "flac"}) {
+            const QString name = QStringLiteral("%1 s %2").arg(seconds).arg(QLatin1String(ext));
+            const QString file =
+                dir.filePath(QStringLiteral("tone%1.").arg(seconds) + QLatin1String(ext));
+            bool made = file == wav;
+            if (!made && file.endsWith(QStringLiteral(".sox.mp3"))) {
+                // Without the gapless header, as sox and many tools write MP3s.
+                QProcess sox;
+                sox.start(QStringLiteral("sox"),
+                          {QStringLiteral("-R"), wav, QStringLiteral("-C"), QStringLiteral("128"),
+                           QStringLiteral("-t"), QStringLiteral("mp3"), file});
+                made = sox.waitForFinished(60000) && sox.exitCode() == 0;
+            } else if (!made) {
+                made = zl::test::encodeSound(wav, file);
+            }
+            if (!made) {
+                std::printf("%-12s conversion failed\n", qPrintable(name));
+                continue;
+            }
+            const int playMs = rounds * seconds * 1000 + 300;
+            const Result r = loopFile(pulse, file, playMs);
+            if (!r.ok) {
+                std::printf("%-12s did not play\n", qPrintable(name));
+                continue;
+            }
+            std::printf("%-12s %14.1f %12.2f %12.2f %8d %9d %10.1f %13.2f / %.2f ms\n",
+                        qPrintable(name), r.gapMs, r.jumpFrames, r.soundSeconds, r.notices,
+                        r.decoderStarts, r.cpuShare * 100.0, r.tickMedianMs, r.tickMaxMs);
+            if (compare)
+                std::printf("%-12s %14.1f   (QMediaPlayer with infinite loops)\n",
+                            qPrintable(name), mediaPlayerGapMs(pulse, file, playMs));
         }
-        const Result r = loopFile(pulse, file, rounds * 1000 + 300);
-        if (!r.ok) {
-            std::printf("%-6s did not play\n", ext);
-            continue;
-        }
-        std::printf("%-6s %14.1f %12.2f %12.2f %8d %10.1f %13.2f / %.2f ms\n", ext, r.gapMs,
-                    r.jumpFrames, r.soundSeconds, r.notices, r.cpuShare * 100.0, r.tickMedianMs,
-                    r.tickMaxMs);
-        if (compare)
-            std::printf("%-6s %14.1f   (QMediaPlayer with infinite loops)\n", ext,
-                        mediaPlayerGapMs(pulse, file, rounds * 1000 + 300));
     }
 
     if (longMinutes > 0) {
