@@ -310,9 +310,9 @@ Journal::FileState Journal::inspect(QString* reason)
         return FileState::Foreign;
     if (version > kSchemaVersion)
         return FileState::Future;
-    if (ourTables != 4)
-        return FileState::Damaged;
-    return version < kSchemaVersion ? FileState::Older : FileState::Current;
+    if (version < kSchemaVersion)
+        return FileState::Older; // its tables are the migration's to check
+    return ourTables == 4 ? FileState::Current : FileState::Damaged;
 }
 
 bool Journal::setAside(JournalOpenResult& result, FileState state)
