@@ -14,12 +14,14 @@
 class QPlainTextEdit;
 class QTextDocument;
 class QTextEdit;
+class QTimer;
 
 namespace zl {
 
 // Lies over the whole reading panel, but takes the screen and the mouse only where the editor
 // is, and only while the editor is shown. The hidden editor is very wide, so that each of its
-// lines is a whole paragraph, and lays nothing out; shown, it wraps its text at its width.
+// lines is a whole paragraph, and lays nothing out; shown, it wraps its text at its width,
+// laying out first what is on the screen and measuring the rest while idle.
 class EditorPanel : public QWidget {
     Q_OBJECT
 public:
@@ -85,9 +87,12 @@ protected:
 private:
     void moveCaret(int offset);
     void fitToReadingPanel();
+    void measureSlice();
 
     QTextEdit* editor_;
     QPlainTextEdit* cover_;
+    // Measures the shown editor's paragraphs a slice at a time while the event loop is idle.
+    QTimer* measureTimer_;
     EditorLines paragraphs_;
     bool movingCaret_ = false;
 };
