@@ -65,7 +65,7 @@ measure() {
     handed)
         inRun sh -c '"$ZL_PROGRAM" >/dev/null 2>&1 & p=$!; sleep 2
             "$ZL_SETTLE" "$ZL_SECONDS" "$ZL_PROGRAM" "$ZL_TEXT" 2>/dev/null | sed "s/ peak .*//"
-            echo "peak $(sed -n "s/^VmHWM: *\([0-9]*\).*/\1/p" /proc/$p/status)"
+            echo "peak $(sed -n "s/^VmHWM:[^0-9]*\([0-9]*\).*/\1/p" /proc/$p/status)"
             kill -9 $p' | tr '\n' ' '
         echo
         ;;
