@@ -105,6 +105,12 @@ std::optional<QByteArray> ZipArchive::readHead(const QString& name, qint64 bytes
     return readEntry(name, qMin(bytes, limits_.entryBytes), false, nullptr);
 }
 
+bool ZipArchive::overTotal(qint64 unpacked, qint64 packed) const
+{
+    return unpacked > limits_.totalBytes ||
+           (unpacked > limits_.ratioFreeBytes && unpacked > packed * limits_.ratio);
+}
+
 std::optional<QByteArray> ZipArchive::readEntry(const QString& name, qint64 cap, bool whole,
                                                 QString* error)
 {
@@ -120,9 +126,14 @@ std::optional<QByteArray> ZipArchive::readEntry(const QString& name, qint64 cap,
     zip_stat_init(&stat);
     if (zip_stat_index(zip_, *found, 0, &stat) != 0)
         return fail(brokenText());
-    if (whole && (stat.valid & ZIP_STAT_SIZE) && qint64(stat.size) > cap)
-        return fail(bombText());
     const qint64 packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(stat.comp_size) : 0;
+    if (whole && (stat.valid & ZIP_STAT_SIZE)) {
+        // The sizes the archive records: a bomb that tells the truth is refused unread.
+        const qint64 size = qint64(stat.size);
+        const bool packedTight = size > limits_.ratioFreeBytes && size > packed * limits_.ratio;
+        if (size > cap || packedTight || overTotal(totalRead_ + size, totalPacked_ + packed))
+            return fail(bombText());
+    }
 
     zip_file_t* file = zip_fopen_index(zip_, *found, 0);
     if (!file) {
@@ -134,6 +145,8 @@ std::optional<QByteArray> ZipArchive::readEntry(const QString& name, qint64 cap,
             return fail(QStringLiteral("архив сжат неизвестным способом"));
         return fail(brokenText());
     }
+    if (whole)
+        totalPacked_ += packed;
     QByteArray out;
     if (stat.valid & ZIP_STAT_SIZE)
         out.reserve(qsizetype(qMin<qint64>(qint64(stat.size), cap)));
@@ -155,10 +168,10 @@ std::optional<QByteArray> ZipArchive::readEntry(const QString& name, qint64 cap,
             break;
         if (whole) {
             totalRead_ += got;
-            const bool tooBig = out.size() > cap || totalRead_ > limits_.totalBytes;
+            const bool tooBig = out.size() > cap;
             const bool tooPacked =
                 out.size() > limits_.ratioFreeBytes && out.size() > packed * limits_.ratio;
-            if (tooBig || tooPacked) {
+            if (tooBig || tooPacked || overTotal(totalRead_, totalPacked_)) {
                 problem = bombText();
                 break;
             }

@@ -13,7 +13,8 @@ struct zip;
 
 namespace zl {
 
-// Caps on what one archive may unpack.
+// Caps on what one archive may unpack. The ratio holds for each entry and for all entries read
+// from the archive together, so many small entries cannot unpack more than one large one.
 struct ZipLimits {
     qint64 entryBytes = 256LL * 1024 * 1024;   // one entry, uncompressed
     qint64 totalBytes = 512LL * 1024 * 1024;   // all entries read from one archive
@@ -47,7 +48,8 @@ public:
     // An entry's name in `names()` matched without regard to ASCII case, or empty.
     QString findCaseInsensitive(const QString& name) const;
 
-    // The whole uncompressed entry, or nothing with the reason in `error`.
+    // The whole uncompressed entry, or nothing with the reason in `error`. An entry whose
+    // recorded sizes already break the caps is refused before it is unpacked.
     std::optional<QByteArray> read(const QString& name, QString* error);
     // The first `bytes` bytes of an entry (fewer when it is shorter); nothing on an error.
     std::optional<QByteArray> readHead(const QString& name, qint64 bytes);
@@ -56,6 +58,8 @@ private:
     ZipArchive() = default;
     std::optional<QByteArray> readEntry(const QString& name, qint64 cap, bool whole,
                                         QString* error);
+    // `unpacked` bytes from `packed` compressed ones are past the caps of the whole archive.
+    bool overTotal(qint64 unpacked, qint64 packed) const;
 
     QByteArray data_;
     zip* zip_ = nullptr;
@@ -63,6 +67,7 @@ private:
     QStringList names_;
     QHash<QString, quint64> index_;
     qint64 totalRead_ = 0;
+    qint64 totalPacked_ = 0; // compressed size of the entries read whole
 };
 
 } // namespace zl

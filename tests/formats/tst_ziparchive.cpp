@@ -16,6 +16,8 @@ private Q_SLOTS:
     void unsafeNamesAreLeftOut();
     void caps_data();
     void caps();
+    void capsOfAllEntriesTogether_data();
+    void capsOfAllEntriesTogether();
     void broken_data();
     void broken();
 };
@@ -87,6 +89,50 @@ void ZipArchiveTest::caps()
     if (readable)
         QCOMPARE(read->size(), content.size());
     else
+        QVERIFY2(error.contains(QStringLiteral("zip-бомбу")), qPrintable(error));
+}
+
+void ZipArchiveTest::capsOfAllEntriesTogether_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("store");
+    QTest::addColumn<qint64>("totalBytes");
+    QTest::addColumn<int>("readable");
+
+    // Eight entries of 1 MB each, read in turn; `readable` of them come out before the refusal.
+    QByteArray text(1 << 20, Qt::Uninitialized);
+    quint32 seed = 1;
+    for (char& c : text) {
+        seed = seed * 1103515245u + 12345u;
+        c = char('a' + (seed >> 16) % 26);
+    }
+    const qint64 noTotal = 512LL << 20;
+    QTest::newRow("highly packed, under the free size each, over it together")
+        << QByteArray(1 << 20, '\0') << false << noTotal << 4;
+    QTest::newRow("ordinary packing") << text << false << noTotal << 8;
+    QTest::newRow("stored, over the total") << text << true << qint64(5 << 20) / 2 << 2;
+}
+
+void ZipArchiveTest::capsOfAllEntriesTogether()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, store);
+    QFETCH(qint64, totalBytes);
+    QFETCH(int, readable);
+
+    zl::test::ZipEntries entries;
+    for (int i = 0; i < 8; ++i)
+        entries.append({QStringLiteral("c%1.xhtml").arg(i), content});
+    zl::ZipLimits limits;
+    limits.totalBytes = totalBytes;
+    QString error;
+    std::unique_ptr<ZipArchive> archive = ZipArchive::open(makeZip(entries, store), &error, limits);
+    QVERIFY2(archive, qPrintable(error));
+    int read = 0;
+    while (read < entries.size() && archive->read(entries[read].first, &error))
+        ++read;
+    QCOMPARE(read, readable);
+    if (read < entries.size())
         QVERIFY2(error.contains(QStringLiteral("zip-бомбу")), qPrintable(error));
 }
 
