@@ -1,11 +1,20 @@
-// BookControl: the guard that reports progress and stops a reading on cancel or time-out.
+// BookControl: the guard that reports progress and stops a reading on cancel or time-out, and the
+// release of the memory a stopped reading leaves.
 #include "formats/BookControl.h"
+
+#include <cstdlib>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace zl {
 
 namespace {
 
 constexpr qint64 kReportEveryMs = 50;
+// Above the fast bins' sizes, below the size glibc takes straight from the system.
+constexpr size_t kLargeBlockBytes = 96 * 1024;
 
 } // namespace
 
@@ -25,6 +34,19 @@ bool BookGuard::stop()
                                 "повреждён")
                      .arg(control_.timeLimitMs / 1000);
     return !error_.isEmpty();
+}
+
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    // malloc_trim gives back the free pages inside every heap but not the free end of a thread's
+    // own heap, where the small blocks of a reading on a worker thread end up once merged; that
+    // end goes when a block too large for the fast bins is freed on the thread. The pointer is
+    // volatile so that the pair is not optimised away.
+    void* volatile block = std::malloc(kLargeBlockBytes);
+    std::free(block);
+    malloc_trim(0);
+#endif
 }
 
 bool BookGuard::stop(qint64 done, qint64 total)

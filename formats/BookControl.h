@@ -1,5 +1,5 @@
 // BookControl: how a caller steers a book reader (progress, cancel, time limit, hyphens), and
-// BookGuard, the readers' side of it.
+// BookGuard, the readers' side of it; the release of the memory a stopped reading leaves.
 #pragma once
 
 #include <QElapsedTimer>
@@ -43,5 +43,10 @@ private:
     qint64 lastReport_ = -1;
     QString error_;
 };
+
+// Hands the memory that a refused or cancelled reading freed back to the system: such a reading
+// leaves the heap full of small free blocks (paragraphs, markup), which the C library otherwise
+// keeps resident.
+void releaseFreedMemory();
 
 } // namespace zl

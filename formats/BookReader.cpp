@@ -96,8 +96,11 @@ std::optional<QStringList> BookReader::read(const QByteArray& bytes, BookFormat 
             reason = brokenReason(format);
         break;
     }
-    if (!paragraphs && error)
-        *error = messageFor(format, reason);
+    if (!paragraphs) {
+        releaseFreedMemory();
+        if (error)
+            *error = messageFor(format, reason);
+    }
     return paragraphs;
 }
 

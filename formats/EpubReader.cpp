@@ -20,7 +20,6 @@ namespace zl {
 namespace {
 
 constexpr int kCheckEveryTokens = 512;
-constexpr qsizetype kMaxBookChars = 128LL * 1024 * 1024;
 
 using Attributes = std::vector<std::pair<QString, QString>>;
 
@@ -112,10 +111,17 @@ bool isNoteContainer(const QString& type)
     return false;
 }
 
+// The paragraphs and characters a book holds so far.
+struct BookSize {
+    qsizetype paragraphs = 0;
+    qsizetype chars = 0;
+};
+
 // Turns markup events into paragraphs: the text, and the notes that follow the book.
 class ContentHandler {
 public:
-    ContentHandler(ParagraphCollector& text, ParagraphCollector& notes) : text_(text), notes_(notes)
+    ContentHandler(ParagraphCollector& text, ParagraphCollector& notes, BookSize before = {})
+        : text_(text), notes_(notes), before_(before)
     {
     }
 
@@ -182,8 +188,13 @@ public:
             out().addText(text);
     }
 
-    qsizetype chars() const { return chars_; }
     int depth() const { return int(frames_.size()); }
+    // Why the book with this document's text so far is past its limits; empty while it is not.
+    QString sizeError() const
+    {
+        return bookSizeError(before_.paragraphs + text_.size() + notes_.size(),
+                             before_.chars + chars_);
+    }
 
 private:
     struct Frame {
@@ -197,6 +208,7 @@ private:
 
     ParagraphCollector& text_;
     ParagraphCollector& notes_;
+    const BookSize before_;
     std::vector<Frame> frames_;
     int skipping_ = 0;
     int inNote_ = 0;
@@ -251,19 +263,21 @@ public:
     }
 };
 
-// Reads well-formed XHTML. False when the document is no well-formed XML.
-bool walkXml(const QByteArray& bytes, ContentHandler& handler, BookGuard& guard)
+enum class XmlWalk { Read, NotXml, TooLarge };
+
+// Reads well-formed XHTML; stops where the book grows past its limits.
+XmlWalk walkXml(const QByteArray& bytes, ContentHandler& handler, BookGuard& guard)
 {
     QXmlStreamReader xml(bytes);
     HtmlEntities entities;
     xml.setEntityResolver(&entities);
     for (int tokens = 0; !xml.atEnd(); ++tokens) {
         if (tokens % kCheckEveryTokens == 0 && guard.stop())
-            return true;
+            return XmlWalk::Read;
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
             if (handler.depth() >= kMaxMarkupDepth)
-                return false;
+                return XmlWalk::NotXml;
             Attributes attributes;
             for (const QXmlStreamAttribute& attribute : xml.attributes())
                 attributes.emplace_back(attribute.qualifiedName().toString(),
@@ -280,10 +294,10 @@ bool walkXml(const QByteArray& bytes, ContentHandler& handler, BookGuard& guard)
         default:
             break;
         }
-        if (handler.chars() > kMaxBookChars)
-            return false;
+        if (!handler.sizeError().isEmpty())
+            return XmlWalk::TooLarge;
     }
-    return !xml.hasError();
+    return xml.hasError() ? XmlWalk::NotXml : XmlWalk::Read;
 }
 
 QString decodeHtml(const QByteArray& bytes)
@@ -359,7 +373,7 @@ void walkHtml(const QString& html, ContentHandler& handler, BookGuard& guard)
     qsizetype textStart = 0;
     qsizetype i = 0;
     for (int steps = 0; i < n; ++steps) {
-        if (steps % kCheckEveryTokens == 0 && guard.stop())
+        if ((steps % kCheckEveryTokens == 0 && guard.stop()) || !handler.sizeError().isEmpty())
             return;
         if (html.at(i) != u'<') {
             const qsizetype next = html.indexOf(u'<', i);
@@ -463,31 +477,32 @@ void walkHtml(const QString& html, ContentHandler& handler, BookGuard& guard)
     closeTo(0);
 }
 
-// The paragraphs and notes of one content document.
-void readContent(const QByteArray& bytes, ParagraphCollector& text, ParagraphCollector& notes,
-                 BookGuard& guard)
+// The paragraphs and notes of one content document, added to `text` and `notes`, in a book
+// that holds `before` already. The reason when the book grows past its limits with them.
+QString readContent(const QByteArray& bytes, ParagraphCollector& text, ParagraphCollector& notes,
+                    BookGuard& guard, BookSize before = {})
 {
     ParagraphCollector docText;
     ParagraphCollector docNotes;
-    bool wellFormed = false;
+    QString sizeError;
+    XmlWalk walk = XmlWalk::Read;
     {
-        ContentHandler handler(docText, docNotes);
-        wellFormed = walkXml(bytes, handler, guard) && handler.chars() <= kMaxBookChars;
+        ContentHandler handler(docText, docNotes, before);
+        walk = walkXml(bytes, handler, guard);
+        sizeError = handler.sizeError();
     }
-    if (!wellFormed) {
+    if (walk == XmlWalk::NotXml) {
         docText.take();
         docNotes.take();
-        ContentHandler handler(docText, docNotes);
+        ContentHandler handler(docText, docNotes, before);
         walkHtml(decodeHtml(bytes), handler, guard);
+        sizeError = handler.sizeError();
     }
-    for (const QString& paragraph : docText.take()) {
-        text.addText(paragraph);
-        text.breakParagraph();
-    }
-    for (const QString& paragraph : docNotes.take()) {
-        notes.addText(paragraph);
-        notes.breakParagraph();
-    }
+    if (!sizeError.isEmpty())
+        return sizeError;
+    text.addParagraphs(docText.take());
+    notes.addParagraphs(docNotes.take());
+    return {};
 }
 
 // A path inside the archive from `href` relative to the folder `base` ("" or ending in "/");
@@ -526,9 +541,12 @@ std::optional<std::vector<XmlElement>> xmlElements(const QByteArray& bytes, QStr
 {
     std::vector<XmlElement> elements;
     QXmlStreamReader xml(bytes);
+    EntityExpansion entities;
     int depth = 0;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD)
+            entities.measure(xml);
         if (token == QXmlStreamReader::EndElement)
             --depth;
         if (token != QXmlStreamReader::StartElement)
@@ -544,7 +562,7 @@ std::optional<std::vector<XmlElement>> xmlElements(const QByteArray& bytes, QStr
         elements.push_back(std::move(element));
     }
     if (xml.hasError()) {
-        *error = xmlErrorText(xml);
+        *error = xmlErrorText(xml, entities);
         return std::nullopt;
     }
     return elements;
@@ -713,18 +731,17 @@ std::optional<QStringList> EpubReader::read(ZipArchive& archive, const BookContr
         const std::optional<QByteArray> bytes = archive.read(name, &reason);
         if (!bytes)
             return fail(reason);
+        const BookSize before{text.size() + later.size(), text.chars() + later.chars()};
+        QString sizeError;
         if (item.linear) {
-            readContent(*bytes, text, later, guard);
+            sizeError = readContent(*bytes, text, later, guard, before);
         } else {
             ParagraphCollector laterNotes;
-            readContent(*bytes, later, laterNotes, guard);
-            for (const QString& paragraph : laterNotes.take()) {
-                later.addText(paragraph);
-                later.breakParagraph();
-            }
+            sizeError = readContent(*bytes, later, laterNotes, guard, before);
+            later.addParagraphs(laterNotes.take());
         }
-        if (text.chars() + later.chars() > kMaxBookChars)
-            return fail(QStringLiteral("текст книги слишком велик"));
+        if (!sizeError.isEmpty())
+            return fail(sizeError);
     }
     if (guard.stopped())
         return fail(guard.error());

@@ -11,7 +11,6 @@ namespace zl {
 
 namespace {
 
-constexpr qsizetype kMaxBookChars = 128LL * 1024 * 1024;
 constexpr int kCheckEveryTokens = 512;
 
 bool isBlock(QStringView name)
@@ -83,6 +82,7 @@ std::optional<QStringList> Fb2Reader::read(QByteArrayView bytes, const BookContr
     int skipFrom = 0; // depth of the element being skipped, 0 when none
     int linkFrom = 0; // depth of the internal link being read, 0 when none
     QString linkText;
+    EntityExpansion entities;
     int bodyCount = 0;
     bool rootSeen = false;
     qsizetype chars = 0;
@@ -90,6 +90,9 @@ std::optional<QStringList> Fb2Reader::read(QByteArrayView bytes, const BookContr
         if (tokens % kCheckEveryTokens == 0 && guard.stop(xml.characterOffset(), bytes.size()))
             return fail(guard.error());
         switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            entities.measure(xml);
+            break;
         case QXmlStreamReader::StartElement: {
             if (++depth > kMaxMarkupDepth)
                 return fail(QStringLiteral("разметка вложена слишком глубоко"));
@@ -155,13 +158,14 @@ std::optional<QStringList> Fb2Reader::read(QByteArrayView bytes, const BookContr
         default:
             break;
         }
-        if (chars > kMaxBookChars)
-            return fail(QStringLiteral("текст книги слишком велик"));
+        if (const QString tooLarge = bookSizeError(mainText.size() + notes.size(), chars);
+            !tooLarge.isEmpty())
+            return fail(tooLarge);
     }
     if (xml.hasError()) {
         if (!rootSeen && xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
             return fail(QStringLiteral("это не книга FB2"));
-        return fail(xmlErrorText(xml));
+        return fail(xmlErrorText(xml, entities));
     }
     if (!rootSeen)
         return fail(QStringLiteral("это не книга FB2"));

@@ -60,6 +60,17 @@ void ParagraphCollector::breakParagraph()
     current_.clear();
 }
 
+void ParagraphCollector::addParagraphs(QStringList paragraphs)
+{
+    breakParagraph();
+    for (const QString& paragraph : paragraphs)
+        chars_ += paragraph.size();
+    if (paragraphs_.isEmpty())
+        paragraphs_ = std::move(paragraphs);
+    else
+        paragraphs_ += paragraphs;
+}
+
 QStringList ParagraphCollector::take()
 {
     breakParagraph();

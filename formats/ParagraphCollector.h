@@ -14,6 +14,8 @@ public:
     void addText(QStringView text);
     // Ends the current paragraph (a block element started or ended, or a line break).
     void breakParagraph();
+    // Ends the current paragraph and appends what another collector took, as it is.
+    void addParagraphs(QStringList paragraphs);
     // The paragraphs so far, the current one ended; the collector starts empty again.
     QStringList take();
     qsizetype size() const { return paragraphs_.size(); }

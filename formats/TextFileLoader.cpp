@@ -195,8 +195,10 @@ std::optional<bool> loadPlainInSlices(const QString& path, QTextDocument& out, Q
         }
         report(file.pos(), 20, 80);
     }
-    if (!ok)
+    if (!ok) {
         out.clear();
+        releaseFreedMemory();
+    }
     out.setUndoRedoEnabled(undo);
     return ok;
 }

@@ -11,6 +11,7 @@ using zl::EpubReader;
 using zl::test::entityBombProlog;
 using zl::test::epubBook;
 using zl::test::makeZip;
+using zl::test::oneLetterParagraphsEpub;
 using zl::test::xhtml;
 
 namespace {
@@ -204,6 +205,24 @@ void EpubReaderTest::failures_data()
         entityBombProlog("html") + "<html><body><p>&l10;</p><p>после</p></body></html>";
     QTest::newRow("billion laughs")
         << epubBook({{QStringLiteral("c.xhtml"), laughs}}) << QStringLiteral("после");
+    const QByteArray packageLaughs =
+        entityBombProlog("package") + "<package><metadata>&l10;</metadata></package>";
+    QTest::newRow("billion laughs in the package")
+        << makeZip({{QStringLiteral("mimetype"), "application/epub+zip"},
+                    {QStringLiteral("META-INF/container.xml"), kContainer},
+                    {QStringLiteral("OPS/book.opf"), packageLaughs}})
+        << QStringLiteral("подстановок");
+
+    // Chapters just under the size where one entry's packing is checked: each passes alone,
+    // together they unpack hundreds of times what the book packs.
+    constexpr qsizetype chapterBytes = 4 * 1024 * 1024 - 1024;
+    QTest::newRow("chapters that unpack far more than the book")
+        << oneLetterParagraphsEpub(8, chapterBytes) << QStringLiteral("zip-бомбу");
+    QTest::newRow("a million one-letter paragraphs")
+        << oneLetterParagraphsEpub(3, chapterBytes, true) << QStringLiteral("слишком много абзацев");
+    QTest::newRow("a million one-letter paragraphs in HTML that is no XML")
+        << oneLetterParagraphsEpub(3, chapterBytes, true, false)
+        << QStringLiteral("слишком много абзацев");
 }
 
 void EpubReaderTest::failures()

@@ -3,8 +3,10 @@
 #include "support/BookFixtures.h"
 
 #include <QElapsedTimer>
+#include <QLibraryInfo>
 #include <QStringEncoder>
 #include <QTest>
+#include <QTranslator>
 
 using zl::BookControl;
 using zl::Fb2Reader;
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void failures();
     void hostileInputEndsQuickly_data();
     void hostileInputEndsQuickly();
+    void entityReasonUnderRussianTranslation();
     void externalEntitiesAreNotRead();
     void cancelAndTimeLimit();
     void progressIsReported();
@@ -189,6 +192,12 @@ void Fb2ReaderTest::hostileInputEndsQuickly_data()
     for (int i = 0; i < 100000; ++i)
         deepLink += "<emphasis>";
     QTest::newRow("deep nesting inside a link") << deepLink << QStringLiteral("слишком глубоко");
+
+    QByteArray letters = "<FictionBook><body>";
+    for (int i = 0; i < 1'100'000; ++i)
+        letters += "<p>а</p>";
+    QTest::newRow("a million one-letter paragraphs")
+        << letters + "</body></FictionBook>" << QStringLiteral("слишком много абзацев");
 }
 
 void Fb2ReaderTest::hostileInputEndsQuickly()
@@ -203,6 +212,36 @@ void Fb2ReaderTest::hostileInputEndsQuickly()
     // Only a hang or a runaway expansion fails here; speed is the benchmarks' business, and a
     // loaded machine or a sanitizer build may take several times the usual.
     QVERIFY2(clock.elapsed() < 60'000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// The program shows Qt's messages in Russian; the reason must not hang on their English wording.
+void Fb2ReaderTest::entityReasonUnderRussianTranslation()
+{
+    QTranslator translator;
+    QVERIFY2(translator.load(QStringLiteral("qtbase_ru"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)),
+             "Qt's Russian texts are missing (package qt6-translations-l10n)");
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const auto removeTranslator =
+        qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+
+    const QList<QByteArray> books = {
+        entityBombProlog("FictionBook") + "<FictionBook><body><p>&l10;</p></body></FictionBook>",
+        // An entity that names itself through another.
+        "<?xml version=\"1.0\"?><!DOCTYPE FictionBook [<!ENTITY a \"&b;\"><!ENTITY b "
+        "\"&a;\">]><FictionBook><body><p>&a;</p></body></FictionBook>",
+    };
+    for (const QByteArray& book : books) {
+        QString error;
+        QVERIFY(!Fb2Reader::read(book, BookControl(), &error));
+        QVERIFY2(error.contains(QStringLiteral("подстановок")), qPrintable(error));
+    }
+    // A broken document that declares harmless entities keeps its own reason.
+    QString error;
+    QVERIFY(!Fb2Reader::read("<?xml version=\"1.0\"?><!DOCTYPE FictionBook [<!ENTITY a \"ха\">]>"
+                             "<FictionBook><body><p>&a;</b></body></FictionBook>",
+                             BookControl(), &error));
+    QVERIFY2(error.contains(QStringLiteral("строка 1")), qPrintable(error));
 }
 
 void Fb2ReaderTest::externalEntitiesAreNotRead()

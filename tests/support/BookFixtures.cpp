@@ -70,8 +70,10 @@ QByteArray xhtml(const QString& body, const QString& head)
         .toUtf8();
 }
 
-QByteArray epubBook(const ZipEntries& chapters, const QString& spineExtra,
-                    const ZipEntries& moreEntries)
+namespace {
+
+ZipEntries epubEntries(const ZipEntries& chapters, const QString& spineExtra,
+                       const ZipEntries& moreEntries)
 {
     QString manifest;
     QString spine;
@@ -106,7 +108,31 @@ QByteArray epubBook(const ZipEntries& chapters, const QString& spineExtra,
     for (const auto& [name, bytes] : chapters)
         entries.append({QStringLiteral("OEBPS/") + name, bytes});
     entries += moreEntries;
-    return makeZip(entries);
+    return entries;
+}
+
+} // namespace
+
+QByteArray epubBook(const ZipEntries& chapters, const QString& spineExtra,
+                    const ZipEntries& moreEntries)
+{
+    return makeZip(epubEntries(chapters, spineExtra, moreEntries));
+}
+
+QByteArray oneLetterParagraphsEpub(int chapters, qsizetype chapterBytes, bool store,
+                                   bool wellFormed)
+{
+    const QByteArray paragraph = wellFormed ? QByteArray("<p>а</p>") : QByteArray("<p>а");
+    QByteArray body;
+    body.reserve(chapterBytes);
+    while (body.size() + paragraph.size() <= chapterBytes)
+        body += paragraph;
+    const QByteArray document = wellFormed ? xhtml(QString::fromUtf8(body))
+                                           : "<html><body>" + body + "</body></html>";
+    ZipEntries entries;
+    for (int i = 0; i < chapters; ++i)
+        entries.append({QStringLiteral("c%1.xhtml").arg(i), document}); // shared, not copied
+    return makeZip(epubEntries(entries, {}, {}), store);
 }
 
 QByteArray pdfBook(const QList<PdfPage>& pages)

@@ -27,6 +27,12 @@ QByteArray fb2Book(const QString& body, const QString& extra = QString());
 QByteArray epubBook(const ZipEntries& chapters, const QString& spineExtra = QString(),
                     const ZipEntries& moreEntries = {});
 
+// An EPUB of `chapters` copies of one content document of about `chapterBytes` bytes made of
+// one-letter paragraphs ("<p>а</p>", or "<p>а" left open when not `wellFormed`): little to pack,
+// a vast number of paragraphs to read. Deflated, or stored with `store`.
+QByteArray oneLetterParagraphsEpub(int chapters, qsizetype chapterBytes, bool store = false,
+                                   bool wellFormed = true);
+
 // An XHTML content document around `body`.
 QByteArray xhtml(const QString& body, const QString& head = QString());
 
