@@ -72,6 +72,7 @@ QByteArray xhtml(const QString& body, const QString& head)
 
 namespace {
 
+// The entries of an EPUB as epubBook lays them out, before they are zipped.
 ZipEntries epubEntries(const ZipEntries& chapters, const QString& spineExtra,
                        const ZipEntries& moreEntries)
 {
