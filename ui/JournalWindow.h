@@ -1,0 +1,95 @@
+// JournalWindow: the training journal's window: personal best and trend, the chart of speed
+// over time and the table of runs for a chosen period, deleting a run and the CSV export.
+#pragma once
+
+#include "journal/JournalRun.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace zl {
+
+class Dialogs;
+class Journal;
+class JournalChart;
+class JournalRecorder;
+class JournalRunsModel;
+
+class JournalWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum class Period { Days30, Days90, Year, All };
+
+    // `journal` is the window's read connection; `recorder` deletes runs and tells of new runs,
+    // deletions and failed writes; `notice` is shown until the window is first hidden. All
+    // must outlive the window.
+    JournalWindow(Journal& journal, JournalRecorder& recorder, SpeedUnit unit,
+                  const QString& notice, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~JournalWindow() override;
+
+    Period period() const { return period_; }
+    void setPeriod(Period period);
+    SpeedUnit unit() const { return unit_; }
+    void setUnit(SpeedUnit unit);
+
+    // Reads the period's runs again.
+    void reload();
+    // Asks, then deletes the run of the table's current row.
+    void deleteCurrentRun();
+    // Asks for a file and writes the whole journal to it as CSV.
+    void exportCsv();
+
+    // The parts, for the program's tests.
+    JournalChart* chart() const { return chart_; }
+    QTableView* table() const { return table_; }
+    JournalRunsModel* model() const { return model_; }
+    QString bestText() const;
+    QString trendText() const;
+    QString statusText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void scheduleReload();
+    void showFigures();
+    void showStatus();
+    QDate firstDayShown() const;
+    QString periodPhrase(int days) const;
+
+    Journal& journal_;
+    JournalRecorder& recorder_;
+    Dialogs& dialogs_;
+    Period period_ = Period::Days30;
+    SpeedUnit unit_;
+    QString notice_;
+    bool noticeSeen_ = false;
+    QString failure_;   // why the last write failed
+    QString readError_; // why the last read failed
+    QString exported_;  // where the last export went
+    bool stale_ = false;
+    bool reloadQueued_ = false;
+
+    QList<JournalRun> readingRuns_; // of the period, newest first
+    QDate periodStart_;             // invalid for all runs
+
+    QLabel* best_;
+    QLabel* trend_;
+    QLabel* status_;
+    QComboBox* periodBox_;
+    QComboBox* unitBox_;
+    JournalChart* chart_;
+    JournalRunsModel* model_;
+    QTableView* table_;
+    QPushButton* delete_;
+    QPushButton* export_;
+};
+
+} // namespace zl
