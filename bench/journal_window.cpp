@@ -106,7 +106,7 @@ int main(int argc, char** argv)
                 double(QFileInfo(path).size()) / count);
 
     zl::test::ScriptedDialogs dialogs;
-    std::vector<double> created, painted, year, all, redraw, refill;
+    std::vector<double> created, painted, year, all, allCpu, redraw, refill, read;
     int yearRuns = 0;
     for (int round = 0; round < kRounds; ++round) {
         Paints paints;
@@ -139,10 +139,17 @@ int main(int argc, char** argv)
         window.chart()->repaint();
         refill.push_back(msSince(clock));
 
+        const double cpu = zl::bench::cpuTimeMs();
         clock.restart();
         window.setPeriod(zl::JournalWindow::Period::All);
         window.repaint();
         all.push_back(msSince(clock));
+        allCpu.push_back(zl::bench::cpuTimeMs() - cpu);
+
+        clock.restart();
+        if (reader.runs().size() != count)
+            return 1;
+        read.push_back(msSince(clock));
     }
     using zl::bench::median;
     std::printf("window created (last 30 days shown): %.1f ms; to first paint: %.1f ms\n",
@@ -151,7 +158,9 @@ int main(int argc, char** argv)
     std::printf("chart redraw, a year of runs: %.1f ms (median of %d); unit switch with "
                 "the chart's data remade and redrawn: %.1f ms\n",
                 median(redraw), int(redraw.size()), median(refill));
-    std::printf("switch to all %d runs and repaint: %.1f ms\n", count, median(all));
+    std::printf("switch to all %d runs and repaint: %.1f ms (CPU %.1f ms); the journal's read of "
+                "them alone: %.1f ms\n",
+                count, median(all), median(allCpu), median(read));
     std::printf("(medians of %d rounds)\n", kRounds);
     return 0;
 }
