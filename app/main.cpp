@@ -6,6 +6,8 @@
 #include "audio/LazyMusicPlayer.h"
 #include "formats/BookEngine.h"
 #include "formats/OfficeConverter.h"
+#include "journal/Journal.h"
+#include "journal/JournalCsv.h"
 #include "session/Clock.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/FileDrop.h"
@@ -22,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -75,10 +78,37 @@ void openWhenFree(zl::TForm1& form1, const QString& path)
     form1.OpenFile(path);
 }
 
+// `zorkolist --export-journal FILE.csv`: writes the training journal's runs to FILE.csv and
+// ends, without a window; nothing when the arguments ask for something else.
+std::optional<int> exportJournal(int argc, char* argv[])
+{
+    if (argc < 2 || std::strcmp(argv[1], "--export-journal") != 0)
+        return std::nullopt;
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fputs("Использование: zorkolist --export-journal ФАЙЛ.csv\n"
+                   "Usage: zorkolist --export-journal FILE.csv\n",
+                   stderr);
+        return 2;
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("zorkolist")); // the state folder's name
+    const zl::ProgramFolders folders = zl::ProgramFolders::choose(
+        QCoreApplication::applicationDirPath(), QStringLiteral(ZL_DATA_FROM_EXECUTABLE));
+    const QString journal = QDir(folders.state).filePath(QLatin1String(zl::kJournalFileName));
+    QString error;
+    if (!zl::exportJournalCsv(journal, QString::fromLocal8Bit(argv[2]), &error)) {
+        std::fputs(qPrintable(error + u'\n'), stderr);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> exported = exportJournal(argc, argv))
+        return *exported;
     QApplication app(argc, argv);
     zl::setUpApplication();
     const QString file = fileArgument();

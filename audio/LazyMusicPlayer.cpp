@@ -31,9 +31,7 @@ MusicPlayer* LazyMusicPlayer::player()
             continue;
         }
         player_.reset(create());
-        // By name: the module has its own copy of this interface's code, so a connection by
-        // member pointer would not find the signal.
-        connect(player_.get(), SIGNAL(notify()), this, SIGNAL(notify()));
+        connect(player_.get(), &MusicPlayer::notify, this, &MusicPlayer::notify);
         return player_.get();
     }
     std::fputs(qPrintable(QStringLiteral("No music module: %1").arg(errors)), stderr);

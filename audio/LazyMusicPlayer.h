@@ -29,6 +29,8 @@ public:
 
     // Whether the module has been loaded and its player created.
     bool loaded() const { return player_ != nullptr; }
+    // The module's player, once loaded.
+    const MusicPlayer* loadedPlayer() const { return player_.get(); }
 
 private:
     MusicPlayer* player();

@@ -246,7 +246,7 @@ void programRound(Series& s, zl::TForm1& f, int ticks)
         if (line->text() != shown) {
             shown = line->text();
             chunkDue.push_back(start + slot * kDelayNs);
-            chunkPause.push_back(f.Engine->state().PauseTicks);
+            chunkPause.push_back(f.session().state().PauseTicks);
         }
         if (++count == ticks / 2)
             stall();

@@ -7,3 +7,15 @@ target_compile_definitions(zl_common INTERFACE
     QT_NO_CONTEXTLESS_CONNECT
     QT_NO_KEYWORDS
     QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+
+# zl_export_interfaces(<executable> <static libraries...>): the modules the executable loads
+# take these interfaces from it instead of holding copies of their own, so a class has one
+# meta-object and one vtable in the process. The libraries are linked in whole and exported.
+function(zl_export_interfaces target)
+    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+    foreach(lib IN LISTS ARGN)
+        target_link_options(${target} PRIVATE
+            "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
+        add_dependencies(${target} ${lib})
+    endforeach()
+endfunction()

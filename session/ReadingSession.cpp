@@ -61,8 +61,27 @@ qint64 ReadingSession::readingTime() const
 
 SpeedFigures ReadingSession::speed() const
 {
-    const ReadingState& s = state();
+    const ReadingState& s = engine_.state();
     return speedFigures(s.WordCount, s.CharCount, TimeToSeconds(clock_.nowMs() - countStart_));
+}
+
+SpeedFigures RunFacts::speed() const
+{
+    return speedFigures(words, chars, TimeToSeconds(activeMs));
+}
+
+RunFacts ReadingSession::runFacts() const
+{
+    RunFacts facts = run_;
+    if (!running_)
+        return facts;
+    const ReadingState& s = engine_.state();
+    facts.chars += s.CharCount;
+    facts.words += s.WordCount;
+    facts.percentEnd = percent();
+    if (timer_.isActive() && displayShown())
+        facts.activeMs += clock_.nowMs() - lastActiveMs_;
+    return facts;
 }
 
 void ReadingSession::resetWorkTime()
@@ -78,7 +97,7 @@ void ReadingSession::resetReadingTime()
 
 void ReadingSession::start()
 {
-    ReadingState& s = state();
+    ReadingState& s = engine_.state();
     s.StreamDone = false;
     s.EndOfText = false;
     setTicking(true);
@@ -86,25 +105,33 @@ void ReadingSession::start()
     Q_EMIT runningChanged(true);
     readStart_ = clock_.nowMs();
     resetCounters();
+    run_ = {};
+    run_.percentStart = percent();
 }
 
 void ReadingSession::stop()
 {
     if (!running_)
         return;
-    setTicking(false);
+    setTicking(false); // counts the active time up to now
+    const ReadingState& s = engine_.state();
+    run_.chars += s.CharCount;
+    run_.words += s.WordCount;
+    run_.percentEnd = percent();
     running_ = false;
     readTotal_ += clock_.nowMs() - readStart_;
     Q_EMIT runningChanged(false);
+    Q_EMIT runEnded(run_);
 }
 
 void ReadingSession::tick()
 {
-    ReadingState& s = state();
+    ReadingState& s = engine_.state();
     // Missed slots count against the pause of the chunk on screen, so every chunk still ends
     // on its slot; then the tick does the work of its own slot.
     if (const qint64 missed = advanceTickGrid(); missed > 0)
         s.PauseTicks = int(std::max<qint64>(0, s.PauseTicks - missed));
+    countActiveTime();
     if (s.EndOfText) {
         stop();
         Q_EMIT endOfText();
@@ -114,10 +141,12 @@ void ReadingSession::tick()
         --s.PauseTicks;
         return;
     }
-    if (!displayShown_ || displayShown_()) {
+    if (displayShown()) {
         QStringList chunks;
         for (int i = 0; i < lineCount_; ++i)
             chunks << engine_.NextChunk();
+        run_.chunks += int(std::count_if(chunks.cbegin(), chunks.cend(),
+                                         [](const QString& chunk) { return !chunk.isEmpty(); }));
         Q_EMIT chunksReady(chunks);
     }
     if (lines_.lineCount() > 0)
@@ -132,7 +161,7 @@ void ReadingSession::seekPercent(int percent)
 void ReadingSession::seekLine(int line)
 {
     setTicking(false);
-    state().CurLine = line;
+    engine_.state().CurLine = line;
     restartStream();
     if (running_)
         setTicking(true);
@@ -141,14 +170,30 @@ void ReadingSession::seekLine(int line)
 void ReadingSession::goToStart()
 {
     restartStream();
-    state().CurLine = 0;
+    engine_.state().CurLine = 0;
     Q_EMIT percentChanged(0);
 }
 
 void ReadingSession::restartStream()
 {
-    state().ReadBuffer.clear();
-    state().StreamDone = false;
+    engine_.state().ReadBuffer.clear();
+    engine_.state().StreamDone = false;
+}
+
+void ReadingSession::textChanged()
+{
+    engine_.state().ReadBuffer.clear();
+}
+
+void ReadingSession::placeAt(int line)
+{
+    engine_.state().CurLine = line;
+}
+
+void ReadingSession::caretChosen(int line)
+{
+    restartStream();
+    engine_.state().CurLine = line;
 }
 
 void ReadingSession::suspend()
@@ -166,9 +211,13 @@ void ReadingSession::resume()
 
 void ReadingSession::resetCounters()
 {
+    if (running_) {
+        run_.chars += engine_.state().CharCount;
+        run_.words += engine_.state().WordCount;
+    }
     countStart_ = clock_.nowMs();
-    state().WordCount = 0;
-    state().CharCount = 0;
+    engine_.state().WordCount = 0;
+    engine_.state().CharCount = 0;
     Q_EMIT countersReset();
 }
 
@@ -184,11 +233,22 @@ void ReadingSession::setTicking(bool on)
 {
     if (on && !timer_.isActive()) {
         restartTickGrid();
+        lastActiveMs_ = clock_.nowMs();
         timer_.start();
     } else if (!on) {
+        if (timer_.isActive())
+            countActiveTime();
         timer_.stop();
     }
     Q_EMIT tickingChanged(on);
+}
+
+void ReadingSession::countActiveTime()
+{
+    const qint64 now = clock_.nowMs();
+    if (running_ && displayShown())
+        run_.activeMs += now - lastActiveMs_;
+    lastActiveMs_ = now;
 }
 
 void ReadingSession::restartTickGrid()

@@ -14,6 +14,21 @@ class QTimer;
 
 namespace zl {
 
+// What one reading run showed, counted by the session alone.
+struct RunFacts {
+    int percentStart = 0;
+    int percentEnd = 0;
+    // The speed counters over the whole run, across their resets: only what was shown.
+    int chars = 0;
+    int words = 0;
+    int chunks = 0;
+    // Ticking with a window showing the chunks; pauses, dialogs and a hidden window left out.
+    qint64 activeMs = 0;
+
+    // The status strip's figures for these counters.
+    SpeedFigures speed() const;
+};
+
 class Clock;
 class LineSource;
 class ReadingOptions;
@@ -27,8 +42,7 @@ public:
                    QTimer& tickTimer, QObject* parent = nullptr);
     ~ReadingSession() override;
 
-    ReadingEngine& engine() { return engine_; }
-    ReadingState& state() { return engine_.state(); }
+    // The state of the word stream and the chunker; only the session's intents change it.
     const ReadingState& state() const { return engine_.state(); }
 
     // A run is active: started and not stopped since.
@@ -46,7 +60,7 @@ public:
     // line count.
     int fitLines(int wanted, int availableHeight, int lineHeight);
     // Characters that fit on a display line.
-    void setMaxFit(int chars) { state().MaxFit = chars; }
+    void setMaxFit(int chars) { engine_.state().MaxFit = chars; }
 
     // Share of a text of `lines` lines before `line`, in percent; 0 for an empty text.
     static int percentOf(int line, int lines);
@@ -70,6 +84,8 @@ public:
     // Reading time of all runs, the present one counted up to now.
     qint64 readingTime() const;
     SpeedFigures speed() const;
+    // The present run so far; the last run once it has ended.
+    RunFacts runFacts() const;
     void resetWorkTime();
     void resetReadingTime();
 
@@ -88,6 +104,14 @@ public Q_SLOTS:
     // The buffered words belong to the old place; the stream goes on from CurLine, also when
     // the pass over the text had already fetched its last line.
     void restartStream();
+    // The text changed under the stream (pasted, cut, replaced): the buffered words are dropped
+    // and the stream fetches afresh from the present line.
+    void textChanged();
+    // Reading goes on from `line` once the buffered words are shown: the caret was put where
+    // reading stands, or a saved position is restored.
+    void placeAt(int line);
+    // The user chose `line` by moving the caret: the stream starts afresh there.
+    void caretChosen(int line);
     // Stops the ticks without ending the run, and starts them again with fresh speed counters.
     void suspend();
     void resume();
@@ -103,13 +127,20 @@ Q_SIGNALS:
     void tickingChanged(bool ticking);
     void endOfText();
     void countersReset();
+    // A run has ended (stopped, or the text used up): what it showed.
+    void runEnded(const zl::RunFacts& facts);
 
 private:
+    friend class ReadingSessionTestAccess;
+
     void setTicking(bool on);
     // The tick's due times: a grid of the delay from the moment the timer started on it.
     void restartTickGrid();
     // Moves the grid on for the tick now handled; returns the slots it missed by coming late.
     qint64 advanceTickGrid();
+    // Adds the time since the last tick to the run's active time when the chunks are shown.
+    void countActiveTime();
+    bool displayShown() const { return !displayShown_ || displayShown_(); }
 
     const LineSource& lines_;
     const Clock& clock_;
@@ -126,6 +157,8 @@ private:
     qint64 tickGridStart_ = 0; // clock time of slot 0 of the tick grid
     qint64 ticksOnGrid_ = 0;   // the slot the last tick stood for
     int tickDelay_ = 0;        // the delay while the timer runs a shortened interval to the grid
+    RunFacts run_;             // the run's counters folded in at each reset, and its active time
+    qint64 lastActiveMs_ = 0;  // clock time up to which the active time is counted
 };
 
 } // namespace zl

@@ -9,7 +9,6 @@
 #include "ui/TTimer.h"
 #include "ui/TUpDown.h"
 
-#include <QAction>
 #include <QLayout>
 #include <QTextEdit>
 
@@ -23,7 +22,7 @@ DisplayCommands::DisplayCommands(Parts parts, QObject* parent)
 void DisplayCommands::fitLines()
 {
     if (parts_.display.fitLines(parts_.lines->position()))
-        parts_.beginToCount->trigger();
+        parts_.session.resetCounters();
 }
 
 void DisplayCommands::resize()
@@ -35,8 +34,8 @@ void DisplayCommands::resize()
                        !editor.isHidden() ? parts_.client.width() - 3 : editor.width(),
                        parts_.panel.height() - ReadingDisplay::ControlsBand);
     parts_.display.fitWidths();
-    parts_.measureMain->trigger();
-    parts_.checkLines->trigger();
+    measureSoon();
+    fitLines();
     parts_.measureTimer->setEnabled(true);
 }
 
@@ -49,42 +48,43 @@ void DisplayCommands::measure()
     if (parts_.window.isVisible())
         parts_.session.setMaxFit(parts_.panel.charsThatFit(parts_.client.width()));
     parts_.measureTimer->setEnabled(false);
-    parts_.beginToCount->trigger();
+    parts_.session.resetCounters();
+}
+
+void DisplayCommands::measureSoon()
+{
+    parts_.measureTimer->setEnabled(true);
 }
 
 void DisplayCommands::chooseFont()
 {
     const FontChoice current{parts_.panel.font(), parts_.panel.textColor(),
                              parts_.readingFontPitch};
-    parts_.session.suspend();
     if (const auto chosen = parts_.dialogs.chooseFont(&parts_.window, current)) {
         parts_.display.setReadingFont(chosen->font, chosen->color);
         parts_.readingFontPitch = chosen->pitch;
         parts_.display.layoutMain();
         parts_.display.layoutFullScreen();
         if (parts_.window.isVisible())
-            parts_.measureMain->trigger();
-        if (parts_.display.fullScreenVisible())
-            parts_.measureFullScreen->trigger();
+            measureSoon();
+        if (parts_.display.fullScreenVisible() && parts_.measureFullScreen)
+            parts_.measureFullScreen();
         if (parts_.window.isVisible())
-            parts_.checkLines->trigger();
+            fitLines();
     }
-    parts_.session.resume();
 }
 
 void DisplayCommands::chooseBackground()
 {
-    parts_.session.suspend();
     if (const auto chosen = parts_.dialogs.chooseColor(&parts_.window, parts_.panel.color()))
         parts_.display.setColor(*chosen);
-    parts_.session.resume();
 }
 
 void DisplayCommands::toggleTimeAndSpeed()
 {
     parts_.strip.toggleTimeAndSpeed();
     parts_.client.layout()->activate(); // the reading panel takes the strip's height now
-    parts_.checkLines->trigger();
+    fitLines();
     parts_.display.layoutMain();
 }
 

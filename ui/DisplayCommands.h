@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QTextEdit;
 class QWidget;
@@ -36,11 +38,8 @@ public:
         TTimer* measureTimer;
         // The reading font's pitch as the settings record stores it.
         quint8& readingFontPitch;
-        // The commands these run.
-        QAction* beginToCount;
-        QAction* checkLines;
-        QAction* measureMain;
-        QAction* measureFullScreen;
+        // Measures the full-screen window's line once its layout has settled.
+        std::function<void()> measureFullScreen;
     };
 
     explicit DisplayCommands(Parts parts, QObject* parent = nullptr);
@@ -51,6 +50,8 @@ public:
     void resize();
     // How many characters fit on a display line, measured once the layout has settled.
     void measure();
+    // The same measurement after the present event.
+    void measureSoon();
     void chooseFont();
     void chooseBackground();
     void toggleTimeAndSpeed();

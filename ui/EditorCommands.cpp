@@ -40,14 +40,14 @@ void EditorCommands::showEditor()
 void EditorCommands::showOrHide()
 {
     if (parts_.panel.editorShown() || parts_.display.fullScreenVisible()) {
-        parts_.hide->trigger();
+        hide();
         return;
     }
     WaitCursor wait;
-    parts_.stop->trigger();
+    parts_.session.stop();
     parts_.display.clear();
     parts_.position.TrackSelection = false;
-    parts_.locate->trigger(); // still in the wide layout
+    locate(); // still in the wide layout
     showEditor();
 }
 
@@ -65,14 +65,14 @@ void EditorCommands::hide()
 void EditorCommands::locate()
 {
     if (!parts_.position.locate())
-        parts_.goToStart->trigger();
+        parts_.position.readFromStart();
 }
 
 void EditorCommands::reopen(QTimer& timer)
 {
     timer.stop();
     WaitCursor wait;
-    parts_.locate->trigger();
+    locate();
     showEditor();
 }
 
@@ -91,7 +91,6 @@ void EditorCommands::restyle()
 void EditorCommands::chooseFont()
 {
     const FontChoice current = parts_.panel.fontAtCaret(parts_.editorFont.pitch);
-    parts_.session.suspend();
     if (const std::optional<FontChoice> chosen =
             parts_.dialogs.chooseFont(&parts_.window, current)) {
         // Kept as the editor's own font, which the settings record stores.
@@ -99,16 +98,13 @@ void EditorCommands::chooseFont()
         parts_.panel.editor()->setFont(chosen->font);
         restyle();
     }
-    parts_.session.resume();
 }
 
 void EditorCommands::chooseBackground()
 {
-    parts_.session.suspend();
     if (const std::optional<QColor> chosen =
             parts_.dialogs.chooseColor(&parts_.window, parts_.panel.background()))
         parts_.panel.setBackground(*chosen);
-    parts_.session.resume();
 }
 
 void EditorCommands::selectAll()
@@ -120,19 +116,19 @@ void EditorCommands::selectAll()
 void EditorCommands::copy()
 {
     if (parts_.panel.copySelection())
-        parts_.session.state().ReadBuffer.clear();
+        parts_.session.textChanged();
 }
 
 void EditorCommands::cut()
 {
     if (parts_.panel.cutSelection())
-        parts_.session.state().ReadBuffer.clear();
+        parts_.session.textChanged();
 }
 
 void EditorCommands::paste()
 {
     if (parts_.panel.paste()) {
-        parts_.session.state().ReadBuffer.clear();
+        parts_.session.textChanged();
         parts_.texts.replaceTabs();
     }
     restyle();

@@ -32,12 +32,6 @@ public:
         QWidget& window; // parents the dialogs
         // The font restyling gives the whole text, kept for the settings record.
         FontChoice& editorFont;
-        // The commands these run: stop a run, put the caret at the reading position, go to
-        // the start of the text, hide the editor.
-        QAction* stop;
-        QAction* locate;
-        QAction* goToStart;
-        QAction* hide;
         // Menu items that follow whether the editor is shown.
         QAction* fullScreenItem;
         QAction* showItem;

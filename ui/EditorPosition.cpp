@@ -33,13 +33,13 @@ void EditorPosition::moveCaretUntracked(int offset)
 bool EditorPosition::locate()
 {
     TrackSelection = false;
-    ReadingState& s = session_.state();
+    const ReadingState& s = session_.state();
     const std::optional<int> caret =
         panel_.readingCaret(s.CurLine, percent_.position(), s.ReadBuffer.size());
     if (!caret)
         return false;
     moveCaretUntracked(*caret);
-    s.CurLine = panel_.wideLineOf(*caret);
+    session_.placeAt(panel_.wideLineOf(*caret));
     EditPos = *caret;
     return true;
 }
@@ -49,17 +49,22 @@ void EditorPosition::caretMoved()
     if (!TrackSelection)
         return;
     EditorTracked = true;
-    session_.restartStream();
     EditPos = panel_.editor()->textCursor().selectionStart();
-    ReadingState& s = session_.state();
-    s.CurLine = panel_.caretLine();
-    percent_.setPosition(ReadingSession::percentOf(s.CurLine, panel_.lineCount()));
+    session_.caretChosen(panel_.caretLine());
+    percent_.setPosition(
+        ReadingSession::percentOf(session_.state().CurLine, panel_.lineCount()));
 }
 
 void EditorPosition::goToStart()
 {
     moveCaretUntracked(0);
     EditPos = 0;
+}
+
+void EditorPosition::readFromStart()
+{
+    session_.goToStart();
+    goToStart();
 }
 
 void EditorPosition::showEditor()
@@ -75,10 +80,9 @@ void EditorPosition::hideEditor()
     moveCaretUntracked(EditPos);
     if (!EditorTracked)
         return;
-    ReadingState& s = session_.state();
-    s.CurLine = panel_.caretLine();
+    session_.placeAt(panel_.caretLine());
     if (const int lines = panel_.lineCount(); lines > 0)
-        percent_.setPosition(ReadingSession::percentOf(s.CurLine, lines));
+        percent_.setPosition(ReadingSession::percentOf(session_.state().CurLine, lines));
 }
 
 void EditorPosition::restyle(const FontChoice& font, int caret)

@@ -44,6 +44,8 @@ public:
     void caretMoved();
     // The caret and the remembered offset back to the start of the text.
     void goToStart();
+    // Reading, caret and remembered offset back to the start of the text.
+    void readFromStart();
     // Shows the editor with the caret at the remembered offset, in view.
     void showEditor();
     // Hides the editor with the caret at the remembered offset; after a tracked move the

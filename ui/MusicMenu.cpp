@@ -2,7 +2,6 @@
 #include "ui/MusicMenu.h"
 
 #include "session/MusicControl.h"
-#include "session/ReadingSession.h"
 #include "settings/TSettingsRec.h"
 #include "ui/Dialogs.h"
 
@@ -18,9 +17,9 @@ const QString MusicMenu::MusicFilter =
     QStringLiteral("Музыкальные файлы|*.avi;*.mov;*.mp?;*.wav;*.mid|Все файлы|*.*;*");
 
 MusicMenu::MusicMenu(MusicPlayer* player, Dialogs& dialogs, QWidget& window, TSettingsRec& settings,
-                     ReadingSession& session, QString fallbackDir)
+                     QString fallbackDir)
     : QObject(&window), control_(new MusicControl(player, this)), dialogs_(dialogs),
-      window_(window), settings_(settings), session_(session), fallbackDir_(std::move(fallbackDir))
+      window_(window), settings_(settings), fallbackDir_(std::move(fallbackDir))
 {
     connect(control_, &MusicControl::failed, this,
             [this](const QString& message) { dialogs_.message(&window_, message); });
@@ -28,7 +27,6 @@ MusicMenu::MusicMenu(MusicPlayer* player, Dialogs& dialogs, QWidget& window, TSe
 
 void MusicMenu::choose()
 {
-    session_.suspend();
     const QString folder = MusicControl::dialogFolder(settings_.MusicDir(), fallbackDir_);
     control_->endForChoice();
     if (const std::optional<QString> chosen = dialogs_.openFile(&window_, folder, MusicFilter)) {
@@ -38,7 +36,6 @@ void MusicMenu::choose()
             settings_.setMusicFile(file.absoluteFilePath());
         }
     }
-    session_.resume();
 }
 
 void MusicMenu::play()

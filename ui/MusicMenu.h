@@ -14,7 +14,6 @@ namespace zl {
 class Dialogs;
 class MusicControl;
 class MusicPlayer;
-class ReadingSession;
 class TSettingsRec;
 
 class MusicMenu : public QObject {
@@ -25,7 +24,7 @@ public:
     // `fallbackDir` is where the dialog opens before a music folder is known. All must outlive
     // the menu.
     MusicMenu(MusicPlayer* player, Dialogs& dialogs, QWidget& window, TSettingsRec& settings,
-              ReadingSession& session, QString fallbackDir);
+              QString fallbackDir);
 
     MusicControl& control() const { return *control_; }
 
@@ -43,7 +42,6 @@ private:
     Dialogs& dialogs_;
     QWidget& window_;
     TSettingsRec& settings_;
-    ReadingSession& session_;
     QString fallbackDir_;
 };
 

@@ -3,11 +3,13 @@
 
 #include "engine/DelayStep.h"
 #include "session/ReadingSession.h"
+#include "ui/EditorCommands.h"
 #include "ui/EditorPanel.h"
 #include "ui/EditorPosition.h"
 #include "ui/ReadingDisplay.h"
 #include "ui/ReadingSources.h"
 #include "ui/TTimer.h"
+#include "ui/TextCommands.h"
 #include "ui/TUpDown.h"
 
 #include <QAction>
@@ -22,19 +24,19 @@ ReadingCommands::ReadingCommands(Parts parts, QObject* parent)
 void ReadingCommands::start()
 {
     if (parts_.editor.isBlank())
-        parts_.loadFromFile->trigger();
+        parts_.texts.loadFromFile(true);
     if (parts_.editor.isBlank())
         return;
     parts_.workTimer->Tag = 1;
     if (parts_.editor.editorShown())
-        parts_.hideEditor->trigger();
+        parts_.editorCommands.hide();
     parts_.position.TrackSelection = false;
     parts_.session.start();
 }
 
 void ReadingCommands::stopAndClear()
 {
-    parts_.stop->trigger();
+    parts_.session.stop();
     parts_.display.clear();
 }
 
@@ -48,7 +50,7 @@ void ReadingCommands::positionClicked()
 {
     parts_.session.seekPercent(parts_.percent->position());
     if (!parts_.session.running())
-        parts_.locate->trigger();
+        parts_.editorCommands.locate();
 }
 
 void ReadingCommands::delayChanged()
@@ -56,13 +58,13 @@ void ReadingCommands::delayChanged()
     const int delay = parts_.delay->position();
     parts_.delay->setIncrement(delayStep(delay));
     parts_.session.setDelay(delay);
-    parts_.beginToCount->trigger();
+    parts_.session.resetCounters();
 }
 
 void ReadingCommands::lengthChanged()
 {
     parts_.options.ChunkLength = parts_.length->position();
-    parts_.beginToCount->trigger();
+    parts_.session.resetCounters();
 }
 
 void ReadingCommands::positionToStart()
@@ -90,21 +92,20 @@ void ReadingCommands::oneLine()
 
 void ReadingCommands::goToStart()
 {
-    parts_.session.goToStart();
-    parts_.position.goToStart();
+    parts_.position.readFromStart();
 }
 
 void ReadingCommands::toggleReactOnSigns()
 {
     parts_.reactOnSigns->setChecked(!parts_.reactOnSigns->isChecked());
-    parts_.beginToCount->trigger();
+    parts_.session.resetCounters();
 }
 
 void ReadingCommands::setPauseMode(QAction* mode)
 {
     for (QAction* item : parts_.pauseModes)
         item->setChecked(item == mode);
-    parts_.beginToCount->trigger();
+    parts_.session.resetCounters();
 }
 
 void ReadingCommands::updateSettingsMenu()

@@ -12,11 +12,13 @@ class QAction;
 
 namespace zl {
 
+class EditorCommands;
 class EditorPanel;
 class EditorPosition;
 class ReadingDisplay;
 class ReadingSession;
 class TTimer;
+class TextCommands;
 class TUpDown;
 struct ReadingOptionsValue;
 
@@ -36,12 +38,10 @@ public:
         TUpDown* lines;
         // Its Tag turns 1 with the first run.
         TTimer* workTimer;
-        // The commands these run.
-        QAction* loadFromFile;
-        QAction* hideEditor;
-        QAction* locate;
-        QAction* stop;
-        QAction* beginToCount;
+        // The commands a start and a position click run: asking for a file, hiding the
+        // editor, putting its caret at the reading position.
+        TextCommands& texts;
+        EditorCommands& editorCommands;
         // The options' menu items these set.
         QAction* reactOnSigns;
         QAction* pauseMenu;

@@ -19,6 +19,8 @@
 #include "ui/TPanel.h"
 #include "ui/TTimer.h"
 #include "ui/TUpDown.h"
+#include "ui/TextIdentity.h"
+#include "ui/TrainingMenu.h"
 #include "ui/WaitCursor.h"
 
 #include <QAction>
@@ -89,14 +91,14 @@ void TForm1::FormCreate()
     createSettingsBinding();
     bindOptions();
     session_ = std::make_unique<ReadingSession>(*editorLines_, Options, *services_.clock, *t1);
-    Engine = &session_->engine();
+    dialogs_ = std::make_unique<PausingDialogs>(*services_.dialogs, *session_);
     display_ = new ReadingDisplay(*readingPanel_, *session_, this);
     position_ = new EditorPosition(*editorPanel, *session_, *UpDown1, this);
     OpenDir = QDir::currentPath();
     createTextCommands();
     createEditorCommands();
-    createReadingCommands();
     createDisplayCommands();
+    createReadingCommands();
     createWindowSettings();
     connectSession();
     EditorFont = {RichEdit1->font(), Qt::black};
@@ -107,6 +109,7 @@ void TForm1::FormCreate()
     StartDir = folders_.state.isEmpty() ? OpenDir : folders_.state;
     HelpDir = folders_.help.isEmpty() ? StartDir : folders_.help;
     MnHelp->setVisible(QFileInfo::exists(QDir(HelpDir).filePath(ReadmeName)));
+    createTraining();
     CaptureSettings(DefaultSettings);
     LoadSettingsFile();
     readingPanel_->createLines(PopupMenu1, FitSample);
@@ -152,10 +155,39 @@ std::unique_ptr<TForm2> TForm1::createFullScreenWindow()
     return form2;
 }
 
+void TForm1::createTraining()
+{
+    training_ = new TrainingController(*session_, StartDir, this);
+    training_->setRunSettings([this] {
+        PauseMode pause = PauseMode::None;
+        if (Options.ReactOnSigns && !Options.WithoutPause)
+            pause = Options.SmartPause  ? PauseMode::Smart
+                    : Options.LongPause ? PauseMode::Long
+                                        : PauseMode::Short;
+        return RunSettings{UpDown2->position(), session_->lineCount(), Options.ChunkLength, pause,
+                           fullScreenVisible()};
+    });
+    training_->setTextIdentity(
+        [this] { return textIdentityOf(*RichEdit1->document(), training_->textPath()); });
+    connect(textCommands_, &TextCommands::textSourceChanged, training_,
+            &TrainingController::textLoaded);
+    connect(textCommands_, &TextCommands::positionRequested, this, [this](int percent) {
+        UpDown1->setPosition(percent);
+        UpDown1Click();
+    });
+    trainingMenu_ = new TrainingMenu(*MainMenu1,
+                                     {.training = *training_,
+                                      .texts = *textCommands_,
+                                      .dialogs = *dialogs_,
+                                      .window = *this,
+                                      .speedInWords = [this] { return MnShowSpeedInWords->isChecked(); }},
+                                     this);
+}
+
 void TForm1::AttachMusicPlayer()
 {
     MediaPlayer1 = services_.player;
-    music_ = new MusicMenu(MediaPlayer1, *services_.dialogs, *this, Settings, *session_, OpenDir);
+    music_ = new MusicMenu(MediaPlayer1, *dialogs_, *this, Settings, OpenDir);
 }
 
 // Restores the music of the last session, once.
@@ -174,7 +206,8 @@ void TForm1::createTextCommands()
     textCommands_->setHeldBack({MnLoadFromFile, N16, ActLoadFromFile, MnLoadFromBuffer, N19,
                                 MnClearEdit, N59, ActBtStart, ActBtStartFull, PumStart});
     connect(textCommands_, &TextCommands::stopRequested, this, &TForm1::BtStopClick);
-    connect(textCommands_, &TextCommands::goToStartRequested, ActGoToStart, &QAction::trigger);
+    connect(textCommands_, &TextCommands::goToStartRequested, position_,
+            &EditorPosition::readFromStart);
     connect(textCommands_, &TextCommands::startRequested, this, &TForm1::BtStartClick);
     connect(textCommands_, &TextCommands::loadFinished, this, &TForm1::loadFinished);
 }
@@ -186,13 +219,9 @@ void TForm1::createEditorCommands()
                                           .session = *session_,
                                           .display = *display_,
                                           .texts = *textCommands_,
-                                          .dialogs = *services_.dialogs,
+                                          .dialogs = *dialogs_,
                                           .window = *this,
                                           .editorFont = EditorFont,
-                                          .stop = ActBtStop,
-                                          .locate = ActLocateSelStart,
-                                          .goToStart = ActGoToStart,
-                                          .hide = ActHideEdit,
                                           .fullScreenItem = MnFulScreen,
                                           .showItem = MnShowEdit,
                                           .hideItem = MnHideEdit,
@@ -214,11 +243,8 @@ void TForm1::createReadingCommands()
          .length = UpDown3,
          .lines = UpDown4,
          .workTimer = timer1,
-         .loadFromFile = ActLoadFromFile,
-         .hideEditor = ActHideEdit,
-         .locate = ActLocateSelStart,
-         .stop = ActBtStop,
-         .beginToCount = ActBeginToCount,
+         .texts = *textCommands_,
+         .editorCommands = *editorCommands_,
          .reactOnSigns = MnReactOnSigns,
          .pauseMenu = MnPause,
          .reactOnFocus = MnReactOnFocus,
@@ -236,7 +262,7 @@ void TForm1::createDisplayCommands()
                                             .panel = *readingPanel_,
                                             .session = *session_,
                                             .strip = *statusStrip_,
-                                            .dialogs = *services_.dialogs,
+                                            .dialogs = *dialogs_,
                                             .window = *this,
                                             .client = *centralWidget(),
                                             .sample = *reTest,
@@ -244,10 +270,7 @@ void TForm1::createDisplayCommands()
                                             .lines = UpDown4,
                                             .measureTimer = TMaxLength,
                                             .readingFontPitch = ReadingFontPitch,
-                                            .beginToCount = ActBeginToCount,
-                                            .checkLines = ActCheckLines,
-                                            .measureMain = actmaxlength1,
-                                            .measureFullScreen = ActMaxLength2},
+                                            .measureFullScreen = [this] { ActMaxLength2Execute(); }},
                                            this);
 }
 
@@ -266,10 +289,8 @@ void TForm1::createWindowSettings()
                                           .window = *this,
                                           .settings = Settings,
                                           .defaults = DefaultSettings,
-                                          .setEditorFont = ActSetFont,
-                                          .checkLines = ActCheckLines,
-                                          .beginToCount = ActBeginToCount,
-                                          .measureMain = actmaxlength1},
+                                          .editorCommands = *editorCommands_,
+                                          .displayCommands = *displayCommands_},
                                          this);
 }
 
@@ -418,7 +439,7 @@ void TForm1::toggle(QAction* item)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    ActClose->trigger();
+    ActCloseExecute();
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -15,6 +15,7 @@
 #include "ui/FormServices.h"
 #include "ui/MusicMenu.h"
 #include "ui/OuterFrame.h"
+#include "ui/PausingDialogs.h"
 #include "ui/ReadingCommands.h"
 #include "ui/ReadingDisplay.h"
 #include "ui/ReadingSources.h"
@@ -43,11 +44,12 @@ class QTextEdit;
 namespace zl {
 
 class DeferredStart;
-class ReadingEngine;
 class SettingsBinding;
 class TForm3;
 class TForm4;
 class TPanel;
+class TrainingController;
+class TrainingMenu;
 class TUpDown;
 
 class TForm1 : public QMainWindow {
@@ -148,8 +150,6 @@ public:
 
     // The reading run: its engine, run state, tick grid and counters.
     ReadingSession& session() const { return *session_; }
-    // The session's word stream and chunker with their shared state.
-    ReadingEngine* Engine = nullptr;
     // The reading options the menus write into and the engine reads.
     ReadingOptionsValue Options;
     // The editor's caret and the reading position, kept in step.
@@ -158,6 +158,9 @@ public:
     TextCommands& textCommands() const { return *textCommands_; }
     // A reading run is active.
     bool running() const { return session_->running(); }
+    // The trainer's rules: the journal, the text's source, the recent texts.
+    TrainingController& training() const { return *training_; }
+    TrainingMenu& trainingMenu() const { return *trainingMenu_; }
     // The editor holds nothing but blanks and line breaks.
     bool editorIsBlank() const { return editorPanel->isBlank(); }
 
@@ -170,7 +173,7 @@ public Q_SLOTS:
     // Lifecycle.
     void FormShow();
     void ActCloseExecute();
-    void MnExitClick() { ActClose->trigger(); }
+    void MnExitClick() { ActCloseExecute(); }
 
     // Reading cycle.
     void BtStartClick() { readingCommands_->start(); }
@@ -206,7 +209,7 @@ public Q_SLOTS:
     // Display lines, layout and fit measurement.
     void FormResize() { displayCommands_->resize(); }
     void TMaxLengthTimer() { displayCommands_->measure(); }
-    void actmaxlength1Execute() { TMaxLength->setEnabled(true); }
+    void actmaxlength1Execute() { displayCommands_->measureSoon(); }
     void ActMaxLength2Execute();
     void ActCheckLinesExecute() { displayCommands_->fitLines(); }
     void N13Click() { displayCommands_->chooseFont(); }
@@ -260,15 +263,12 @@ public Q_SLOTS:
     void N4Click() { music_->updateItems(N34, N35, N36); }
     void N40Click() { music_->updateItems(Pum34, Pum35, Pum36); }
     void TMusicOnTimer();
-    // The control hears the player's notices itself; this runs the same rule.
-    void MediaPlayer1Notify() { music_->control().playerFinished(); }
 
     // About and help.
     void N5Click();
     void ActHelpExecute();
 
 public:
-    void LayoutMainLines() { display_->layoutMain(); }
     // The reading font and its colour, on both reading panels.
     void setReadingFont(const QFont& font, const QColor& color)
     {
@@ -335,12 +335,17 @@ private:
     static void toggle(QAction* item);
     // Music: the control over the player, whose failures the window tells the user.
     void AttachMusicPlayer();
+    // The trainer: the runs kept in the journal with the settings and the text they ran with,
+    // and its menu.
+    void createTraining();
 
     FormServices services_;
     FormFolders folders_;
     bool closing_ = false; // the shut-down has run; later close requests only accept
     std::unique_ptr<EditorLines> editorLines_;
     std::unique_ptr<ReadingSession> session_;
+    // The dialogs every command opens, pausing the run while one is open.
+    std::unique_ptr<PausingDialogs> dialogs_;
     ReadingPanel* readingPanel_ = nullptr;
     ReadingDisplay* display_ = nullptr;
     EditorPosition* position_ = nullptr;
@@ -355,6 +360,8 @@ private:
     ReadingCommands* readingCommands_ = nullptr;
     DisplayCommands* displayCommands_ = nullptr;
     WindowSettings* windowSettings_ = nullptr;
+    TrainingController* training_ = nullptr;
+    TrainingMenu* trainingMenu_ = nullptr;
 };
 
 } // namespace zl

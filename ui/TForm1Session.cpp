@@ -1,4 +1,5 @@
 // TForm1: start-up and shut-down, the switch to the full-screen window, about and help.
+#include "controller/TrainingController.h"
 #include "session/MusicControl.h"
 #include "ui/DeferredStart.h"
 #include "ui/TForm1.h"
@@ -49,9 +50,8 @@ void TForm1::RestoreSession()
 void TForm1::FormShow()
 {
     display_->takeFullScreenLines();
-    actmaxlength1->trigger();
-    ActCheckLines->trigger();
-    TMaxLength->setEnabled(true);
+    displayCommands_->measureSoon();
+    displayCommands_->fitLines();
 }
 
 // Switches between this window and the full-screen one; each window's show handler takes the
@@ -83,13 +83,14 @@ void TForm1::ActCloseExecute()
     QApplication::setOverrideCursor(Qt::WaitCursor); // the program ends with it
     musicControl().shutDown(); // the marker keeps its value: it records whether music was playing
     if (!RichEdit1->isHidden()) {
-        ActHideEdit->trigger();
+        editorCommands_->hide();
         Settings.setEditorOn(true);
     } else {
         Settings.setEditorOn(false);
-        ActLocateSelStart->trigger();
+        editorCommands_->locate();
     }
     SaveLastEdit();
+    training().closing();
     Settings.setReading(running());
     Settings.setMusicOn(musicControl().musicOn());
     SaveSettingsFile();

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -101,6 +102,7 @@ void TextCommands::requestLoad(const std::optional<QString>& chosen, bool fromDi
     Q_EMIT goToStartRequested();
     if (fromDialog)
         TextDir = QFileInfo(*chosen).absolutePath();
+    loadingPath_ = QFileInfo(*chosen).absoluteFilePath();
     loader_->load(*chosen, *parts_.editor.editor()->document(),
                   {.removeHyphens = parts_.options.DelMin,
                    .heldBack = heldBack_,
@@ -111,11 +113,17 @@ void TextCommands::requestLoad(const std::optional<QString>& chosen, bool fromDi
 // Puts a finished load into the editor, then takes a file opened meanwhile or the run.
 void TextCommands::finishLoad()
 {
+    const bool recent = !recentPath_.isEmpty() && recentPath_ == loadingPath_;
+    if (recent)
+        recentPath_.clear();
     if (std::unique_ptr<QTextDocument> document = loader_->takeDocument()) {
-        parts_.session.state().ReadBuffer.clear();
+        parts_.session.textChanged();
         // The new text pushes the caret to its end; the position stays at the start.
         parts_.position.untracked([&] { parts_.editor.replaceDocument(std::move(document)); });
         parts_.position.moveCaretUntracked(0);
+        Q_EMIT textSourceChanged(loadingPath_);
+        if (recent)
+            Q_EMIT positionRequested(recentPercent_);
     } else {
         WaitCursor wait;
         replaceTabs();
@@ -136,6 +144,19 @@ void TextCommands::loadFromClipboard()
     replaceTabs();
     Q_EMIT goToStartRequested();
     restyle();
+    Q_EMIT textSourceChanged({});
+}
+
+void TextCommands::openRecent(const QString& path, int percent)
+{
+    if (!QFileInfo(path).isFile()) {
+        parts_.dialogs.message(&parts_.window,
+                               tr("Файл не найден: %1").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    recentPath_ = QFileInfo(path).absoluteFilePath();
+    recentPercent_ = percent;
+    openFile(path);
 }
 
 void TextCommands::clear()
@@ -143,6 +164,7 @@ void TextCommands::clear()
     Q_EMIT stopRequested();
     parts_.editor.editor()->clear();
     Q_EMIT goToStartRequested();
+    Q_EMIT textSourceChanged({});
 }
 
 void TextCommands::save()

@@ -61,6 +61,9 @@ public:
     // Loads a file named outside the dialog as a chosen one, the text folder kept; during a
     // load it waits for that load's end.
     void openFile(const QString& path);
+    // Loads a recent text and puts the reading position at `percent` once it is in; a file
+    // that is gone gets a message and leaves the editor as it is.
+    void openRecent(const QString& path, int percent);
     bool isLoading() const;
     void loadFromClipboard();
     void clear();
@@ -83,6 +86,11 @@ Q_SIGNALS:
     void startRequested();
     // A load from a file has ended: loaded, failed or cancelled.
     void loadFinished();
+    // The editor holds the text of the file at `path` now; an empty path: a text from
+    // elsewhere (the clipboard, or none).
+    void textSourceChanged(const QString& path);
+    // A recent text has loaded: reading goes on at `percent`.
+    void positionRequested(int percent);
 
 private:
     // The load asked for, or the tab rule when there is none.
@@ -93,6 +101,9 @@ private:
     Parts parts_;
     std::unique_ptr<TextLoader> loader_;
     QList<QAction*> heldBack_;
+    QString loadingPath_;   // the file of the load under way
+    QString recentPath_;    // a recent text being loaded, and where its reading stopped
+    int recentPercent_ = 0;
 };
 
 } // namespace zl

@@ -3,6 +3,8 @@
 
 #include "session/ReadingSession.h"
 #include "settings/SettingsFile.h"
+#include "ui/DisplayCommands.h"
+#include "ui/EditorCommands.h"
 #include "ui/OuterFrame.h"
 #include "ui/ReadingDisplay.h"
 #include "ui/ReadingSources.h"
@@ -11,7 +13,6 @@
 #include "ui/TextCommands.h"
 #include "ui/WaitCursor.h"
 
-#include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -36,23 +37,23 @@ void WindowSettings::applyView(const TSettingsRec& rec)
     parts_.display.setReadingFont(view.readingFont.font, view.readingFont.color);
     parts_.readingFontPitch = view.readingFont.pitch;
     parts_.editorFont = view.editorFont;
-    parts_.setEditorFont->trigger();
+    parts_.editorCommands.applyFont();
     parts_.display.setColor(view.panelColor);
     parts_.strip.showAsChecked();
-    parts_.checkLines->trigger();
+    parts_.displayCommands.fitLines();
 }
 
 void WindowSettings::applyOptions(const TSettingsRec& rec)
 {
     parts_.binding.applyOptions(rec);
-    parts_.checkLines->trigger();
+    parts_.displayCommands.fitLines();
 }
 
 void WindowSettings::applyPosition(const TSettingsRec& rec)
 {
-    ReadingState& s = parts_.session.state();
-    s.CurLine = SettingsBinding::savedLine(rec, parts_.lines.lineCount());
-    parts_.binding.applySpinners(rec, parts_.session.percentOf(s.CurLine));
+    const int line = SettingsBinding::savedLine(rec, parts_.lines.lineCount());
+    parts_.session.placeAt(line);
+    parts_.binding.applySpinners(rec, parts_.session.percentOf(line));
 }
 
 void WindowSettings::applyWindow(const TSettingsRec& rec)
@@ -86,7 +87,7 @@ void WindowSettings::save(const QString& path)
 void WindowSettings::restoreOptions()
 {
     applyOptions(parts_.defaults);
-    parts_.beginToCount->trigger();
+    parts_.session.resetCounters();
 }
 
 void WindowSettings::restoreView()
@@ -95,8 +96,8 @@ void WindowSettings::restoreView()
     applyView(parts_.defaults);
     parts_.display.layoutMain();
     parts_.display.layoutFullScreen();
-    parts_.measureMain->trigger();
-    parts_.beginToCount->trigger();
+    parts_.displayCommands.measureSoon();
+    parts_.session.resetCounters();
 }
 
 } // namespace zl

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace zl {
 
+class DisplayCommands;
+class EditorCommands;
 class LineSource;
 class OuterFrame;
 class ReadingDisplay;
@@ -39,11 +41,9 @@ public:
         // The record in use and the defaults captured at start-up.
         TSettingsRec& settings;
         TSettingsRec& defaults;
-        // The commands these run.
-        QAction* setEditorFont;
-        QAction* checkLines;
-        QAction* beginToCount;
-        QAction* measureMain;
+        // Restyle the editor, fit and measure the lines after the view changes.
+        EditorCommands& editorCommands;
+        DisplayCommands& displayCommands;
     };
 
     explicit WindowSettings(const Parts& parts, QObject* parent = nullptr);

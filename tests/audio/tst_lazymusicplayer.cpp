@@ -61,6 +61,8 @@ void TestLazyMusicPlayer::loadsTheModuleOnFirstOpenAndPlays()
     QVERIFY(player.open(tone_));
     QVERIFY(player.loaded());
     QVERIFY(multimediaLoaded());
+    // The module's player derives from the program's one copy of the interface.
+    QCOMPARE(player.loadedPlayer()->metaObject()->superClass(), &MusicPlayer::staticMetaObject);
     QVERIFY(player.isOpen());
     QVERIFY(player.play());
     // The notices reach the window's side: the 0.5 s tone plays three rounds. A notice comes

@@ -3,6 +3,7 @@
 #include "FakeReadingOptions.h"
 #include "session/ReadingSession.h"
 #include "support/FakeClock.h"
+#include "support/SessionAccess.h"
 #include "support/TextFixtures.h"
 
 #include <QSignalSpy>
@@ -12,6 +13,7 @@
 #include <memory>
 
 using namespace zl;
+using zl::test::stateOf;
 using zl::test::FakeClock;
 using zl::test::wordLines;
 using zl::test::wordRun;
@@ -28,7 +30,7 @@ struct Fixture {
         session.setDelay(kDelay);
     }
 
-    ReadingState& state() { return session.state(); }
+    ReadingState& state() { return stateOf(session); }
 
     // The chunks of the next tick; empty when the tick showed nothing.
     QStringList tick()
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void lateTickCountsMissedSlotsAgainstThePause();
     void newDelayStartsAFreshGrid();
     void countersAndTimes();
+    void runFactsCountWhatWasShownWhileItShowed();
 };
 
 void TestReadingSession::startAndStopKeepTheRunAndItsTime()
@@ -222,7 +225,7 @@ void TestReadingSession::percentOfTheText()
     QCOMPARE(session.percentOf(line), percent);
     QCOMPARE(ReadingSession::percentOf(line, lines), percent);
     QCOMPARE(session.lineAt(percent), lineAtPercent);
-    session.state().CurLine = line;
+    session.placeAt(line);
     QCOMPARE(session.percent(), percent);
 }
 
@@ -416,4 +419,69 @@ void TestReadingSession::countersAndTimes()
 }
 
 QTEST_GUILESS_MAIN(TestReadingSession)
+// A run's facts add up every chunk shown across counter resets, and its time only while a
+// window showed the chunks: suspended ticks, ticks with nothing to show on and seeks add nothing.
+void TestReadingSession::runFactsCountWhatWasShownWhileItShowed()
+{
+    Fixture f(wordLines(40, 5));
+    bool shown = true;
+    f.session.setDisplayCheck([&shown] { return shown; });
+    QSignalSpy ended(&f.session, &ReadingSession::runEnded);
+    f.session.seekLine(10);
+    f.session.start();
+
+    int words = 0;
+    int chars = 0;
+    qint64 activeMs = 0;
+    const auto tickShown = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            f.clock.advance(kDelay);
+            activeMs += kDelay;
+            for (const QString& chunk : f.tick()) {
+                words += chunk.isEmpty() ? 0 : 1;
+                chars += int(chunk.size());
+            }
+        }
+    };
+    tickShown(12);
+    f.session.resetCounters(); // as a new delay does
+    tickShown(8);
+    f.session.suspend(); // a dialog
+    f.clock.advance(5000);
+    f.session.resume();
+    tickShown(5);
+    shown = false; // the window hidden: the ticks go on, nothing is shown
+    for (int i = 0; i < 4; ++i) {
+        f.clock.advance(kDelay);
+        QCOMPARE(f.tick(), QStringList());
+    }
+    shown = true;
+    f.clock.advance(kDelay); // the span before the first tick shown again counts
+    f.tick();
+    const RunFacts during = f.session.runFacts();
+    QCOMPARE(during.activeMs, activeMs + kDelay);
+    f.session.seekPercent(80); // a jump shows nothing
+    QCOMPARE(f.session.runFacts().words, during.words);
+    f.clock.advance(30);
+    f.session.stop();
+
+    QCOMPARE(ended.size(), 1);
+    const auto facts = ended.first().first().value<RunFacts>();
+    QVERIFY(words > 15);
+    QCOMPARE(facts.percentStart, 25);
+    QCOMPARE(facts.percentEnd, f.session.percent());
+    QCOMPARE(facts.activeMs, activeMs + kDelay + 30);
+    QCOMPARE(facts.words, during.words);
+    QVERIFY(facts.words >= words); // the last tick's chunk adds to what the loop counted
+    QVERIFY(facts.words <= words + 1);
+    QCOMPARE(facts.chunks, facts.words); // one word a chunk, one line
+    QVERIFY(facts.chars >= chars);
+    const SpeedFigures speed = facts.speed();
+    const SpeedFigures expected =
+        speedFigures(facts.words, facts.chars, TimeToSeconds(facts.activeMs));
+    QCOMPARE(speed.wordsPerMinute, expected.wordsPerMinute);
+    QCOMPARE(speed.charsPerMinute, expected.charsPerMinute);
+    QCOMPARE(f.session.runFacts().words, facts.words); // kept once the run has ended
+}
+
 #include "tst_readingsession.moc"

@@ -7,6 +7,7 @@
 #include "ui/TForm2.h"
 #include "ui/TPanel.h"
 #include "ui/TTimer.h"
+#include "support/SessionAccess.h"
 
 namespace zl::test {
 
@@ -28,8 +29,8 @@ inline void holdTimerTicks(TForm1& f)
 // Fills the speed counters and figures with values a reset would clear.
 inline void dirtySpeedCounters(TForm1& f)
 {
-    f.Engine->state().WordCount = 7;
-    f.Engine->state().CharCount = 40;
+    stateOf(f.session()).WordCount = 7;
+    stateOf(f.session()).CharCount = 40;
     f.T2->Tag = 2;
     f.PnWords1->setCaption(QStringLiteral("150"));
     f.PnSigns1->setCaption(QStringLiteral("1000"));
@@ -37,15 +38,15 @@ inline void dirtySpeedCounters(TForm1& f)
 
 inline bool speedCountersReset(TForm1& f, qint64 now)
 {
-    return f.T2->Tag == -6 && f.Engine->state().WordCount == 0 &&
-           f.Engine->state().CharCount == 0 && f.PnWords1->caption().isEmpty() &&
+    return f.T2->Tag == -6 && stateOf(f.session()).WordCount == 0 &&
+           stateOf(f.session()).CharCount == 0 && f.PnWords1->caption().isEmpty() &&
            f.PnSigns1->caption().isEmpty() && f.session().countStart() == now;
 }
 
 inline bool speedCountersUntouched(TForm1& f)
 {
-    return f.T2->Tag == 2 && f.Engine->state().WordCount == 7 &&
-           f.Engine->state().CharCount == 40 && f.PnWords1->caption() == QStringLiteral("150") &&
+    return f.T2->Tag == 2 && stateOf(f.session()).WordCount == 7 &&
+           stateOf(f.session()).CharCount == 40 && f.PnWords1->caption() == QStringLiteral("150") &&
            f.PnSigns1->caption() == QStringLiteral("1000");
 }
 

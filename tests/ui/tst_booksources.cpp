@@ -3,6 +3,7 @@
 #include "engine/ReadingEngine.h"
 #include "support/BookFixtures.h"
 #include "support/LoadWait.h"
+#include "support/SessionAccess.h"
 #include "support/TestWindows.h"
 #include "ui/FileDrop.h"
 #include "ui/TForm1.h"
@@ -23,6 +24,7 @@
 #include <QUrl>
 
 using namespace zl;
+using zl::test::stateOf;
 using zl::test::TestWindows;
 
 namespace {
@@ -104,7 +106,7 @@ void TestBookSources::bookLoadsAsParagraphsAndReadsFromItsStart()
     TForm1& f = w.form1();
     f.RichEdit1->setPlainText(QStringLiteral("старый текст\nещё"));
     f.ActBtStart->trigger();
-    f.Engine->state().CurLine = 1;
+    stateOf(f.session()).CurLine = 1;
     const QString folder = w.workDir() + QStringLiteral("/books");
     QVERIFY(QDir().mkpath(folder));
     w.dialogs.openAnswers.enqueue(writeFile(folder + QStringLiteral("/книга.fb2.zip"),
@@ -124,7 +126,7 @@ void TestBookSources::bookLoadsAsParagraphsAndReadsFromItsStart()
     QCOMPARE(f.RichEdit1->document()->defaultTextOption().wrapMode(), option.wrapMode());
     QVERIFY(f.RichEdit1->document()->isUndoRedoEnabled());
     QVERIFY(!f.running());
-    QCOMPARE(f.Engine->state().CurLine, 0);
+    QCOMPARE(stateOf(f.session()).CurLine, 0);
     QCOMPARE(f.textCommands().TextDir, folder);
     QVERIFY(!QApplication::overrideCursor());
     f.ActBtStart->trigger();
@@ -247,7 +249,7 @@ void TestBookSources::droppedFileLoads()
     // As "Загрузить из файла": the run stops and the position is at the start; no dialog
     // was opened, so the text folder stays.
     QVERIFY(!f.running());
-    QCOMPARE(f.Engine->state().CurLine, 0);
+    QCOMPARE(stateOf(f.session()).CurLine, 0);
     QCOMPARE(f.textCommands().TextDir, w.workDir());
     QVERIFY(w.dialogs.openDirs.isEmpty());
     QCOMPARE(w.dialogs.messages, QStringList());

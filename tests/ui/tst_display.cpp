@@ -3,6 +3,7 @@
 #include "engine/ReadingEngine.h"
 #include "session/ReadingSession.h"
 #include "settings/SettingsFile.h"
+#include "support/SessionAccess.h"
 #include "support/TestWindows.h"
 #include "ui/FontRecords.h"
 #include "ui/Fonts.h"
@@ -24,6 +25,7 @@
 #include <QTextEdit>
 
 using namespace zl;
+using zl::test::stateOf;
 using zl::test::TestWindows;
 
 namespace {
@@ -330,11 +332,11 @@ void TestDisplay::fitIsMeasuredAfterStart()
 {
     TestWindows w;
     TForm1& f = w.form1();
-    QCOMPARE(f.Engine->state().MaxFit, 50);
+    QCOMPARE(stateOf(f.session()).MaxFit, 50);
     QVERIFY(f.TMaxLength->isActive());
     QVERIFY(w.form2().Timer1->isActive());
     QVERIFY(w.settleMeasurements());
-    QVERIFY(f.Engine->state().MaxFit != 50);
+    QVERIFY(stateOf(f.session()).MaxFit != 50);
 }
 
 void TestDisplay::fitFollowsWindowWidth()
@@ -346,13 +348,13 @@ void TestDisplay::fitFollowsWindowWidth()
     f.resize(4000, f.height());
     QVERIFY(f.TMaxLength->isActive());
     QVERIFY(w.settleMeasurements());
-    QCOMPARE(f.Engine->state().MaxFit, 54);
+    QCOMPARE(stateOf(f.session()).MaxFit, 54);
     for (int i = 1; i <= 9; ++i)
         QCOMPARE(f.MainLines[i]->width(), f.MainPanel->width() - 2);
 
     f.resize(f.minimumWidth(), f.height());
     QVERIFY(w.settleMeasurements());
-    const int fit = f.Engine->state().MaxFit;
+    const int fit = stateOf(f.session()).MaxFit;
     const int width = f.centralWidget()->width();
     QVERIFY2(fit > 0 && fit < 54, qPrintable(QString::number(fit)));
     // One more than the fit is what the first wrapped line holds.
@@ -365,8 +367,8 @@ void TestDisplay::fitFollowsWindowWidth()
     f.N13->trigger();
     QVERIFY(f.TMaxLength->isActive());
     QVERIFY(w.settleMeasurements());
-    QCOMPARE(f.Engine->state().MaxFit + 1, charsThatFit(larger, width));
-    QVERIFY(f.Engine->state().MaxFit < fit);
+    QCOMPARE(stateOf(f.session()).MaxFit + 1, charsThatFit(larger, width));
+    QVERIFY(stateOf(f.session()).MaxFit < fit);
 }
 
 void TestDisplay::fitMeasuredOnlyOnVisibleWindow_data()
@@ -398,7 +400,7 @@ void TestDisplay::fitMeasuredOnlyOnVisibleWindow()
         g.show();
     }
     QVERIFY(w.settleMeasurements());
-    f.Engine->state().MaxFit = 7;
+    stateOf(f.session()).MaxFit = 7;
 
     QSignalSpy resets(&f.session(), &ReadingSession::countersReset);
     if (fullScreenTimer)
@@ -412,7 +414,7 @@ void TestDisplay::fitMeasuredOnlyOnVisibleWindow()
     else if (measuredOn == QStringLiteral("full"))
         expected = charsThatFit(f.MainPanel->font(), g.width()) - 1;
     QVERIFY(measuredOn == QStringLiteral("main") || expected < 50);
-    QCOMPARE(f.Engine->state().MaxFit, expected);
+    QCOMPARE(stateOf(f.session()).MaxFit, expected);
     // The counters are reset whether or not the timer measured.
     QCOMPARE(resets.size(), 1);
 }
@@ -564,7 +566,7 @@ void TestDisplay::fontChosenInFullScreenMeasuresThere()
     QCOMPARE(f.session().lineCount(), 2); // the main window's clamp does not run while it is hidden
     QCOMPARE(shownTops(g.FullLines), tops(g.MainPanel->height(), 2, g.FullLines[10]->height(), 0));
     QVERIFY(w.settleMeasurements());
-    QCOMPARE(f.Engine->state().MaxFit + 1, charsThatFit(font, g.width()));
+    QCOMPARE(stateOf(f.session()).MaxFit + 1, charsThatFit(font, g.width()));
 }
 
 void TestDisplay::editorFollowsThePanelOnResize()

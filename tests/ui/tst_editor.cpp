@@ -3,6 +3,7 @@
 // commands and their enabling, and the editor's font and background.
 #include "engine/ReadingEngine.h"
 #include "support/LoadWait.h"
+#include "support/SessionAccess.h"
 #include "support/TestWindows.h"
 #include "ui/EditorPanel.h"
 #include "ui/TPanel.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 
 using namespace zl;
+using zl::test::stateOf;
 using zl::test::TestWindows;
 
 namespace {
@@ -408,7 +410,7 @@ void TestEditor::locatePlacesTheCaret()
     TestWindows w;
     TForm1& f = w.form1();
     setText(f, text);
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     f.UpDown1->setPosition(percent);
     s.CurLine = curLine;
     s.ReadBuffer.setText(bufferOf(buffered));
@@ -434,7 +436,7 @@ void TestEditor::locateMatchesTheStepwiseSearch()
 {
     TestWindows w;
     TForm1& f = w.form1();
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     QStringList mixed;
     for (int i = 0; i < 40; ++i)
         mixed << QString((i * 37) % 230, u'ш'); // short, long and empty paragraphs
@@ -486,7 +488,7 @@ void TestEditor::clickTakesThePosition()
     TForm1& f = w.form1();
     setText(f, text);
     f.MnShowEdit->trigger();
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     s.ReadBuffer.setText(QStringLiteral("старые слова "));
     s.StreamDone = true;
     f.UpDown1->setPosition(60);
@@ -519,13 +521,13 @@ void TestEditor::emptiedEditorTracksToZero()
     f.MnShowEdit->trigger();
     f.N24->trigger();
     QCOMPARE(f.editorPosition().EditPos, 0);
-    QCOMPARE(f.Engine->state().CurLine, 19); // the caret is at the end of the selection
+    QCOMPARE(stateOf(f.session()).CurLine, 19); // the caret is at the end of the selection
     QCOMPARE(f.UpDown1->position(), 95);
 
     // With no lines left there is nothing to divide by: the percent goes to 0.
     f.PumCut->trigger();
     QVERIFY(f.RichEdit1->document()->isEmpty());
-    QCOMPARE(f.Engine->state().CurLine, 0);
+    QCOMPARE(stateOf(f.session()).CurLine, 0);
     QCOMPARE(f.UpDown1->position(), 0);
     QCOMPARE(f.editorPosition().EditPos, 0);
 }
@@ -534,7 +536,7 @@ void TestEditor::hideTakesTheLineOnceTracked()
 {
     TestWindows w;
     TForm1& f = w.form1();
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     const QString text = wrappingParagraphs(5);
     setText(f, text);
     QTextDocument* doc = f.RichEdit1->document();
@@ -609,7 +611,7 @@ void TestEditor::startUpTimerOpensTheEditorDuringARun()
 
     // Hiding leaves the run and its buffered words alone.
     f.t1->setEnabled(false); // hold the engine still
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     s.ReadBuffer.setText(QStringLiteral("ещё слова "));
     f.ActHideEdit->trigger();
     QVERIFY(f.running());
@@ -628,7 +630,7 @@ void TestEditor::editorReopensAfterARestart()
         f.MnRemAll->trigger();
         f.MnShowEdit->trigger();
         moveCaret(f, 25 * 31 + 3);
-        QCOMPARE(f.Engine->state().CurLine, 25);
+        QCOMPARE(stateOf(f.session()).CurLine, 25);
         f.ActClose->trigger();
         QApplication::restoreOverrideCursor(); // the program would end with the hourglass
     }
@@ -641,7 +643,7 @@ void TestEditor::editorReopensAfterARestart()
     // Line 25 of 40 is 62%; the search from there stops at line 25 and backs off 50.
     QCOMPARE(f.UpDown1->position(), 62);
     QCOMPARE(f.editorPosition().EditPos, 726);
-    QCOMPARE(f.Engine->state().CurLine, 23);
+    QCOMPARE(stateOf(f.session()).CurLine, 23);
 }
 
 void TestEditor::clipboardCommands_data()
@@ -684,7 +686,7 @@ void TestEditor::clipboardCommands()
         f.MnShowEdit->trigger();
     moveCaret(f, 20, 7);
     QGuiApplication::clipboard()->setText(QStringLiteral("прежнее"));
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     s.ReadBuffer.setText(QStringLiteral("слово "));
 
     command(f, name);
@@ -781,7 +783,7 @@ void TestEditor::pasteReplacesTabsAndRestyles()
     font.setItalic(true);
     f.EditorFont = {font, QColor(0x80, 0x10, 0x10)};
     QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc\t"));
-    f.Engine->state().ReadBuffer.setText(QStringLiteral("слово "));
+    stateOf(f.session()).ReadBuffer.setText(QStringLiteral("слово "));
     ShowCounter cover(f.Memo1);
 
     if (how == QStringLiteral("Ctrl+V") || how == QStringLiteral("Shift+Insert")) {
@@ -797,7 +799,7 @@ void TestEditor::pasteReplacesTabsAndRestyles()
     QCOMPARE(f.RichEdit1->toPlainText(), text);
     QCOMPARE(f.RichEdit1->textCursor().position(), caret);
     QCOMPARE(f.editorPosition().EditPos, caret);
-    QCOMPARE(f.Engine->state().ReadBuffer.isEmpty(), shown);
+    QCOMPARE(stateOf(f.session()).ReadBuffer.isEmpty(), shown);
     for (int pos = 1; pos <= text.size(); ++pos) {
         QTextCursor at(f.RichEdit1->document());
         at.setPosition(pos);
@@ -926,7 +928,7 @@ void TestEditor::bigTextLocate()
     setText(f, lines.join(u'\n'));
     const QTextDocument& doc = *f.RichEdit1->document();
     QVERIFY(doc.characterCount() > 3'000'000);
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     s.CurLine = 36000;
     s.ReadBuffer.setText(QStringLiteral("слово "));
     f.UpDown1->setPosition(0); // the longest way: from the start

@@ -4,6 +4,7 @@
 #include "engine/ReadingEngine.h"
 #include "session/ReadingSession.h"
 #include "settings/SettingsFile.h"
+#include "support/SessionAccess.h"
 #include "support/TestWindows.h"
 #include "ui/ReadingPanel.h"
 #include "ui/ReadingSources.h"
@@ -26,6 +27,7 @@
 #include <QTextEdit>
 
 using namespace zl;
+using zl::test::stateOf;
 using zl::test::TestWindows;
 
 namespace {
@@ -491,15 +493,15 @@ void TestFullScreen::speedCountersResetByShowAndMeasurement()
     TForm1& f = w.form1();
     QVERIFY(w.settleMeasurements());
     QSignalSpy resets(&f.session(), &ReadingSession::countersReset);
-    f.Engine->state().WordCount = 12;
-    f.Engine->state().CharCount = 80;
+    stateOf(f.session()).WordCount = 12;
+    stateOf(f.session()).CharCount = 80;
     w.clock.advance(7000);
 
     f.ActFulScreen->trigger();
     QCOMPARE(resets.size(), 1);
     QCOMPARE(f.session().countStart(), w.clock.now);
-    QCOMPARE(f.Engine->state().WordCount, 0);
-    QCOMPARE(f.Engine->state().CharCount, 0);
+    QCOMPARE(stateOf(f.session()).WordCount, 0);
+    QCOMPARE(stateOf(f.session()).CharCount, 0);
     QVERIFY(w.form2().Timer1->isActive());
     QVERIFY(w.settleMeasurements());
     QCOMPARE(resets.size(), 2); // the measurement resets them again
@@ -520,35 +522,35 @@ void TestFullScreen::fitMeasuredForTheScreenLater()
     TForm2& g = w.form2();
     f.resize(4000, f.height()); // the whole sample fits on the main window
     QVERIFY(w.settleMeasurements());
-    QCOMPARE(f.Engine->state().MaxFit, 54);
+    QCOMPARE(stateOf(f.session()).MaxFit, 54);
 
     f.ActFulScreen->trigger();
-    QCOMPARE(f.Engine->state().MaxFit, 54); // not inside the show
+    QCOMPARE(stateOf(f.session()).MaxFit, 54); // not inside the show
     QVERIFY(g.Timer1->isActive());
     QCOMPARE(g.Timer1->interval(), 110); // measured a moment after the show, not at once
     g.Timer1Timer();
     QVERIFY(!g.Timer1->isActive());
     const int fit = charsThatFit(f.MainPanel->font(), g.width()) - 1;
     QVERIFY2(fit < 54, qPrintable(QString::number(fit)));
-    QCOMPARE(f.Engine->state().MaxFit, fit);
+    QCOMPARE(stateOf(f.session()).MaxFit, fit);
 
     // The main window's timer leaves the fit alone while that window is hidden.
-    f.Engine->state().MaxFit = 9;
+    stateOf(f.session()).MaxFit = 9;
     f.actmaxlength1->trigger();
     QVERIFY(f.TMaxLength->isActive());
     QVERIFY(w.settleMeasurements());
-    QCOMPARE(f.Engine->state().MaxFit, 9);
+    QCOMPARE(stateOf(f.session()).MaxFit, 9);
 
     // Back on the main window, its own measurement takes over again.
     f.ActFulScreen->trigger();
     QVERIFY(w.settleMeasurements());
-    QCOMPARE(f.Engine->state().MaxFit, 54);
+    QCOMPARE(stateOf(f.session()).MaxFit, 54);
 
     // Shown again at the size it already has, the window still measures.
     f.ActFulScreen->trigger();
     QVERIFY(g.Timer1->isActive());
     QVERIFY(w.settleMeasurements());
-    QCOMPARE(f.Engine->state().MaxFit, fit);
+    QCOMPARE(stateOf(f.session()).MaxFit, fit);
 }
 
 void TestFullScreen::sessionOpensInFullScreen_data()

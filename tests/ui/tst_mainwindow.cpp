@@ -155,7 +155,8 @@ void TestMainWindow::menuBarOrderAndSubmenus()
     TestWindows w;
     TForm1& f = w.form1();
     QCOMPARE(names(f.menuBar()->actions()),
-             L({"N1", "N2", "N22", "MnShowEdit", "MnHideEdit", "N4", "N5", "MnHelp"}));
+             L({"N1", "N2", "N22", "MnShowEdit", "MnHideEdit", "N4", "N5", "MnHelp",
+                "trainingMenu"}));
     for (const char* command : {"MnShowEdit", "MnHideEdit", "N5", "MnHelp"})
         QVERIFY2(!action(f, command)->menu(), command);
 
@@ -217,6 +218,7 @@ void TestMainWindow::defaultChecksHiddenAndShortcuts()
         {QStringLiteral("PumCut"), (Qt::CTRL | Qt::Key_X).toCombined()},
         {QStringLiteral("PumPaste"), (Qt::CTRL | Qt::Key_V).toCombined()},
         {QStringLiteral("pum1"), (Qt::SHIFT | Qt::Key_Insert).toCombined()},
+        {QStringLiteral("journalItem"), (Qt::CTRL | Qt::Key_J).toCombined()},
     };
     QCOMPARE(shortcuts, expected);
     QCOMPARE(f.ActionList1.size(), 16);
@@ -375,6 +377,12 @@ void TestMainWindow::keysReachTheFirstMenuHoldingThem_data()
         << QStringLiteral("Form2") << QKeySequence(Qt::Key_F2) << QStringLiteral("PumShowEdit");
     QTest::newRow("F1 in full screen")
         << QStringLiteral("Form2") << QKeySequence(Qt::Key_F1) << QStringLiteral("ActHelp");
+    QTest::newRow("Ctrl+J on the panel")
+        << QStringLiteral("BtStart") << QKeySequence(Qt::CTRL | Qt::Key_J)
+        << QStringLiteral("journalItem");
+    QTest::newRow("Ctrl+J in full screen")
+        << QStringLiteral("Form2") << QKeySequence(Qt::CTRL | Qt::Key_J)
+        << QStringLiteral("journalItem");
 }
 
 void TestMainWindow::keysReachTheFirstMenuHoldingThem()

@@ -2,6 +2,7 @@
 // tick by tick on a fake clock.
 #include "engine/ReadingEngine.h"
 #include "session/ReadingSession.h"
+#include "support/SessionAccess.h"
 #include "support/SpeedCounters.h"
 #include "support/TestWindows.h"
 #include "ui/TPanel.h"
@@ -18,6 +19,7 @@
 #include <QTextEdit>
 
 using namespace zl;
+using zl::test::stateOf;
 using zl::test::dirtySpeedCounters;
 using zl::test::speedCountersReset;
 using zl::test::speedCountersUntouched;
@@ -85,7 +87,7 @@ int ticksKept(TForm1& f)
 
 void skipPendingPauses(TForm1& f)
 {
-    for (int i = 0; i < 100 && f.Engine->state().PauseTicks > 0; ++i)
+    for (int i = 0; i < 100 && stateOf(f.session()).PauseTicks > 0; ++i)
         f.T1Timer();
 }
 
@@ -153,7 +155,7 @@ void TestReading::startAndStopSwitchButtonsAndTimers()
 {
     TestWindows w;
     TForm1& f = w.form1();
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     f.RichEdit1->setPlainText(kText);
 
     QVERIFY(!f.running());
@@ -334,7 +336,7 @@ void TestReading::ticksFillTheVisibleWindow()
     // Neither window visible: no chunk is taken, pauses still count down and the progress is
     // set again.
     full.hide();
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     s.PauseTicks = 1;
     const int buffered = s.ReadBuffer.size();
     f.UpDown1->setPosition(77);
@@ -460,10 +462,10 @@ void TestReading::endOfTextEmptiesTheRestThenStops()
     QVERIFY(tickUntilShown(f, QStringLiteral("четыре")));
     QCOMPARE(shownLines(f, 3), QStringList({QStringLiteral("четыре"), QString(), QString()}));
     QVERIFY(f.running());
-    QVERIFY(f.Engine->state().EndOfText);
+    QVERIFY(stateOf(f.session()).EndOfText);
 
     // The next tick stops, although a pause tick is pending, and clears every line.
-    QVERIFY(f.Engine->state().PauseTicks > 0);
+    QVERIFY(stateOf(f.session()).PauseTicks > 0);
     f.UpDown1->setPosition(42);
     f.T1Timer();
     QVERIFY(!f.running());
@@ -474,7 +476,7 @@ void TestReading::endOfTextEmptiesTheRestThenStops()
 
     // Start reads from the first line again; the pending pause tick goes first.
     f.BtStartClick();
-    QVERIFY(!f.Engine->state().EndOfText);
+    QVERIFY(!stateOf(f.session()).EndOfText);
     f.T1Timer();
     QCOMPARE(line1(f), QString());
     f.T1Timer();
@@ -490,7 +492,7 @@ void TestReading::restartAfterStopMidPassShowsTheRestThenTheFirstLine()
     f.UpDown3->setPosition(1);
     f.BtStartClick();
     QVERIFY(tickUntilShown(f, QStringLiteral("один")));
-    QVERIFY(f.Engine->state().StreamDone); // the whole text is fetched already
+    QVERIFY(stateOf(f.session()).StreamDone); // the whole text is fetched already
     f.MainPanelDblClick();
     QVERIFY(!f.running());
 
@@ -608,7 +610,7 @@ void TestReading::percentPicksTheLine()
     TForm1& f = w.form1();
     f.RichEdit1->setPlainText(numberedLines(lines, 2));
     f.UpDown1->setPosition(from);
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     s.CurLine = 7;
     s.ReadBuffer.setText(QStringLiteral("старое "));
 
@@ -638,7 +640,7 @@ void TestReading::seekDuringRunContinuesFromTheNewLine()
 
     TestWindows w;
     TForm1& f = w.form1();
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     f.RichEdit1->setPlainText(numberedLines(100, 10));
     f.BtStartClick();
     for (int i = 0; i < 5; ++i)
@@ -677,7 +679,7 @@ void TestReading::seekBackAfterTheLastLineWasFetchedKeepsReading()
 {
     TestWindows w;
     TForm1& f = w.form1();
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     f.RichEdit1->setPlainText(numberedLines(4, 10));
     f.BtStartClick();
     f.T1Timer();
@@ -717,7 +719,7 @@ void TestReading::doubleClickResets()
     QCOMPARE(f.session().lineCount(), 1);
 
     // Back to the start while stopped: position and buffer reset, the ticks stay off.
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
     s.CurLine = 6;
     s.ReadBuffer.setText(QStringLiteral("старое "));
     f.UpDown1->setPosition(60);
@@ -964,8 +966,8 @@ void TestReading::speedFigures()
     TForm1& f = w.form1();
     f.RichEdit1->setPlainText(kText);
     f.BtStartClick();
-    f.Engine->state().WordCount = words;
-    f.Engine->state().CharCount = chars;
+    stateOf(f.session()).WordCount = words;
+    stateOf(f.session()).CharCount = chars;
     // Eight ticks of warm-up, the ninth computes.
     for (int tick = 1; tick <= 8; ++tick) {
         f.T2Timer();
@@ -983,7 +985,7 @@ void TestReading::speedRefreshCadence()
     TForm1& f = w.form1();
     f.RichEdit1->setPlainText(kText);
     f.BtStartClick();
-    ReadingState& s = f.Engine->state();
+    ReadingState& s = stateOf(f.session());
 
     // A probe in the figure shows which ticks write it.
     const QString probe = QStringLiteral("-");

@@ -1,6 +1,7 @@
 // Tests of what survives a restart: the settings record, the editor text and the session flags.
 #include "engine/ReadingEngine.h"
 #include "settings/SettingsFile.h"
+#include "support/SessionAccess.h"
 #include "support/TestWindows.h"
 #include "support/TextFixtures.h"
 #include "ui/ReadingSources.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 using namespace zl;
+using zl::test::stateOf;
 using zl::test::fileBytes;
 using zl::test::numberedLines;
 using zl::test::TestWindows;
@@ -98,7 +100,7 @@ void TestSession::settingsSurviveARestart()
         f.UpDown1->setPosition(49);
         f.UpDown1->click(TUpDown::Button::Up);
         // Line 50; with no run the caret is put there and backs off 50 characters, into line 47.
-        QCOMPARE(f.Engine->state().CurLine, 47);
+        QCOMPARE(stateOf(f.session()).CurLine, 47);
         f.move(40, 50);
         f.resize(700, 450);
         f.ActClose->trigger();
@@ -120,7 +122,7 @@ void TestSession::settingsSurviveARestart()
     QVERIFY(f.MainPanel->font().bold());
     QCOMPARE(f.MainLines[1]->palette().color(QPalette::WindowText), QColor(Qt::red));
     QCOMPARE(f.MainPanel->color(), QColor(Qt::blue));
-    QCOMPARE(f.Engine->state().CurLine, 47);
+    QCOMPARE(stateOf(f.session()).CurLine, 47);
     QCOMPARE(f.UpDown1->position(), 47);
     QCOMPARE(f.size(), QSize(700, 450));
 }
@@ -310,7 +312,7 @@ void TestSession::positionBeyondAnEmptyEditorStartsAtZero()
     rec.setSavedLine(40);
     QVERIFY(writeSettingsFile(dir.filePath(QStringLiteral("ZLData")), rec));
     TestWindows w(dir.path());
-    QCOMPARE(w.form1().Engine->state().CurLine, 0);
+    QCOMPARE(stateOf(w.form1().session()).CurLine, 0);
     QCOMPARE(w.form1().UpDown1->position(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ReadingState.h"
 #include "session/ReadingSession.h"
 #include "support/FakeClock.h"
+#include "support/SessionAccess.h"
 #include "ui/StatusStrip.h"
 #include "ui/TTimer.h"
 
@@ -11,6 +12,7 @@
 #include <QTest>
 
 using namespace zl;
+using zl::test::stateOf;
 using zl::test::FakeClock;
 
 namespace {
@@ -84,8 +86,8 @@ void TestStatusStrip::figuresFollowTheSession()
 
     // The figures come on the tick the cadence reaches 3, from the session's counters.
     f.speedTimer.Tag = 2;
-    f.session.state().WordCount = 50;
-    f.session.state().CharCount = 300;
+    stateOf(f.session).WordCount = 50;
+    stateOf(f.session).CharCount = 300;
     f.strip.speedTick();
     QCOMPARE(words->caption(), QStringLiteral("600"));
     QCOMPARE(signs->caption(), QStringLiteral("3600"));
@@ -95,8 +97,8 @@ void TestStatusStrip::figuresFollowTheSession()
     f.session.resetCounters();
     QVERIFY(words->caption().isEmpty() && signs->caption().isEmpty());
     QCOMPARE(f.speedTimer.Tag, -6);
-    f.session.state().WordCount = 20;
-    f.session.state().CharCount = 120;
+    stateOf(f.session).WordCount = 20;
+    stateOf(f.session).CharCount = 120;
     for (int tick = 1; tick <= 8; ++tick) {
         f.clock.advance(kSecond / 4);
         f.strip.speedTick();

@@ -2,6 +2,7 @@
 // saving the editor, the tab rule, the text folder and the File menus' enabling.
 #include "engine/ReadingEngine.h"
 #include "support/LoadWait.h"
+#include "support/SessionAccess.h"
 #include "support/TestWindows.h"
 #include "ui/TTimer.h"
 #include "ui/TUpDown.h"
@@ -27,6 +28,7 @@
 #include <sys/resource.h>
 
 using namespace zl;
+using zl::test::stateOf;
 using zl::test::TestWindows;
 
 namespace {
@@ -108,8 +110,8 @@ void startRunAtMiddle(TForm1& f, const QString& text)
         f.MainLines[i]->setText(QStringLiteral("кусок"));
         f.fullScreenWindow()->FullLines[i]->setText(QStringLiteral("кусок"));
     }
-    f.Engine->state().CurLine = 1;
-    f.Engine->state().ReadBuffer.setText(QStringLiteral("слово "));
+    stateOf(f.session()).CurLine = 1;
+    stateOf(f.session()).ReadBuffer.setText(QStringLiteral("слово "));
     f.UpDown1->setPosition(50);
 }
 
@@ -118,9 +120,9 @@ void verifyAtStartStopped(TForm1& f)
     QVERIFY(!f.running());
     QVERIFY(!f.t1->isActive());
     QCOMPARE(lineTexts(f), NoLines);
-    QCOMPARE(f.Engine->state().CurLine, 0);
+    QCOMPARE(stateOf(f.session()).CurLine, 0);
     QCOMPARE(f.UpDown1->position(), 0);
-    QVERIFY(f.Engine->state().ReadBuffer.isEmpty());
+    QVERIFY(stateOf(f.session()).ReadBuffer.isEmpty());
     QCOMPARE(f.editorPosition().EditPos, 0);
     QCOMPARE(f.RichEdit1->textCursor().position(), 0);
 }
@@ -335,7 +337,7 @@ void TestTextSources::cancelledLoadKeepsPositionAndFolder()
     QVERIFY(!f.running());
     QVERIFY(!f.t1->isActive());
     QCOMPARE(lineTexts(f), NoLines);
-    QCOMPARE(f.Engine->state().CurLine, 1);
+    QCOMPARE(stateOf(f.session()).CurLine, 1);
     QCOMPARE(f.UpDown1->position(), 50);
     QCOMPARE(f.textCommands().TextDir, w.workDir());
     QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("a b  c\nвторая строка"));
@@ -387,7 +389,7 @@ void TestTextSources::largeFileLoadsOnlyWhenConfirmed()
         QCOMPARE(f.textCommands().TextDir, w.workDir() + QStringLiteral("/книги"));
     } else {
         QCOMPARE(f.RichEdit1->toPlainText(), QStringLiteral("прежний текст\nвторая строка"));
-        QCOMPARE(f.Engine->state().CurLine, 1);
+        QCOMPARE(stateOf(f.session()).CurLine, 1);
         QCOMPARE(f.UpDown1->position(), 50);
         QCOMPARE(f.textCommands().TextDir, w.workDir());
     }
@@ -827,9 +829,9 @@ void TestTextSources::saveDuringRunSuspendsAndResumes()
     QCOMPARE(f.session().countStart(), w.clock.now); // fresh speed counters
     // Saving neither clears the display nor moves the reading position.
     QCOMPARE(f.MainLines[1]->text(), QStringLiteral("кусок"));
-    QCOMPARE(f.Engine->state().CurLine, 1);
+    QCOMPARE(stateOf(f.session()).CurLine, 1);
     QCOMPARE(f.UpDown1->position(), 50);
-    QCOMPARE(f.Engine->state().ReadBuffer.toString(), QStringLiteral("слово "));
+    QCOMPARE(stateOf(f.session()).ReadBuffer.toString(), QStringLiteral("слово "));
     QCOMPARE(QFile::exists(w.workDir() + QStringLiteral("/run.txt")), confirm);
 }
 

@@ -1,0 +1,192 @@
+// TrainingController: the trainer's rules over the reading session.
+#include "controller/TrainingController.h"
+
+#include "journal/Journal.h"
+#include "journal/JournalRecorder.h"
+#include "session/ReadingSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace zl {
+
+namespace {
+
+// Kept beside "ZLData", which stays as it is.
+constexpr auto kTrainerFileName = "Trainer.ini";
+constexpr auto kTextPathKey = "text/path";
+// A pasted text is named by this many of its first words, at most kTitleChars characters.
+constexpr int kTitleWords = 6;
+constexpr int kTitleChars = 60;
+
+} // namespace
+
+TrainingController::TrainingController(ReadingSession& session, const QString& stateFolder,
+                                       QObject* parent)
+    : QObject(parent), session_(session), stateFolder_(stateFolder)
+{
+    const QSettings trainer(QDir(stateFolder_).filePath(QLatin1String(kTrainerFileName)),
+                            QSettings::IniFormat);
+    textPath_ = trainer.value(QLatin1String(kTextPathKey)).toString();
+    connect(&session_, &ReadingSession::runEnded, this, &TrainingController::runEnded);
+}
+
+TrainingController::~TrainingController() = default;
+
+void TrainingController::setRunSettings(std::function<RunSettings()> settings)
+{
+    runSettings_ = std::move(settings);
+}
+
+void TrainingController::setTextIdentity(std::function<TextIdentity()> identity)
+{
+    textIdentity_ = std::move(identity);
+}
+
+QString TrainingController::journalPath() const
+{
+    return QDir(stateFolder_).filePath(QLatin1String(kJournalFileName));
+}
+
+JournalRecorder& TrainingController::recorder()
+{
+    if (!recorder_) {
+        recorder_ = std::make_unique<JournalRecorder>(journalPath());
+        connect(recorder_.get(), &JournalRecorder::recorded, this,
+                &TrainingController::runRecorded);
+        connect(recorder_.get(), &JournalRecorder::failed, this,
+                &TrainingController::recordFailed);
+        connect(recorder_.get(), &JournalRecorder::recentTextsChanged, this,
+                [this](const QList<RecentText>& texts) {
+                    recent_ = texts;
+                    recentRead_ = true;
+                });
+    }
+    return *recorder_;
+}
+
+Journal* TrainingController::reader()
+{
+    if (reader_)
+        return reader_->isOpen() ? reader_.get() : nullptr;
+    recorder().waitForPending(); // the recorder's opening sets a damaged file aside first
+    reader_ = std::make_unique<Journal>();
+    if (!recorder().openResult().isOpen())
+        return nullptr;
+    return reader_->open(journalPath(), JournalOpenMode::Attach).isOpen() ? reader_.get()
+                                                                          : nullptr;
+}
+
+QString TrainingController::takeNotice()
+{
+    if (noticeTaken_)
+        return {};
+    recorder().waitForPending();
+    noticeTaken_ = true;
+    return recorder().openResult().message;
+}
+
+QString TrainingController::titleOf(const TextIdentity& text)
+{
+    if (!text.path.isEmpty())
+        return QFileInfo(text.path).fileName();
+    QStringList words;
+    int length = 0;
+    const QStringList all = text.firstWords.simplified().split(u' ', Qt::SkipEmptyParts);
+    for (const QString& word : all) {
+        if (words.size() == kTitleWords || length + word.size() > kTitleChars)
+            break;
+        words << word;
+        length += int(word.size()) + 1;
+    }
+    if (words.isEmpty() && !all.isEmpty())
+        words << all.first().left(kTitleChars);
+    return words.join(u' ');
+}
+
+std::optional<JournalRun> TrainingController::journalRun(const RunFacts& facts,
+                                                         const RunSettings& settings,
+                                                         const TextIdentity& text,
+                                                         const QDateTime& endedAt)
+{
+    if (isAccidentalStart(facts.chunks, facts.activeMs))
+        return std::nullopt;
+    JournalRun run;
+    run.endedAt = endedAt;
+    run.kind = RunKind::Reading;
+    run.title = titleOf(text);
+    run.fingerprint = text.fingerprint;
+    run.percentStart = facts.percentStart;
+    run.percentEnd = facts.percentEnd;
+    run.charsShown = facts.chars;
+    run.wordsShown = facts.words;
+    run.activeMs = facts.activeMs;
+    run.delayMs = settings.delayMs;
+    run.lines = settings.lines;
+    run.chunkLength = settings.chunkLength;
+    run.pauseMode = settings.pauseMode;
+    run.fullScreen = settings.fullScreen;
+    return run;
+}
+
+void TrainingController::runEnded(const RunFacts& facts)
+{
+    const TextIdentity text = textIdentity_ ? textIdentity_() : TextIdentity{};
+    const RunSettings settings = runSettings_ ? runSettings_() : RunSettings{};
+    if (const std::optional<JournalRun> run =
+            journalRun(facts, settings, text, now_()))
+        recorder().record(*run);
+    notePosition(facts.percentEnd);
+}
+
+void TrainingController::textLoaded(const QString& path)
+{
+    textPath_ = path;
+    saveTextPath();
+    if (!path.isEmpty())
+        recorder().noteTextLoaded(path, QFileInfo(path).fileName());
+}
+
+void TrainingController::notePosition(int percent)
+{
+    if (!textPath_.isEmpty())
+        recorder().noteReadingStopped(textPath_, percent);
+}
+
+QList<RecentText> TrainingController::recentTexts()
+{
+    if (!recentRead_) {
+        if (Journal* journal = reader())
+            recent_ = journal->recentTexts();
+        recentRead_ = true;
+    }
+    return recent_;
+}
+
+void TrainingController::closing()
+{
+    if (session_.running())
+        runEnded(session_.runFacts());
+    else
+        notePosition(session_.percent());
+    finishWrites();
+}
+
+void TrainingController::finishWrites()
+{
+    if (recorder_)
+        recorder_->waitForPending();
+}
+
+void TrainingController::saveTextPath()
+{
+    QSettings trainer(QDir(stateFolder_).filePath(QLatin1String(kTrainerFileName)),
+                      QSettings::IniFormat);
+    if (textPath_.isEmpty())
+        trainer.remove(QLatin1String(kTextPathKey));
+    else
+        trainer.setValue(QLatin1String(kTextPathKey), textPath_);
+}
+
+} // namespace zl

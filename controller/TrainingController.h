@@ -1,0 +1,108 @@
+// TrainingController: the trainer's rules over the reading session, without widgets. Every run
+// that ends goes into the training journal with the settings and the text it ran with; the text
+// a run reads is named by its file, kept between sessions; loaded files become recent texts.
+#pragma once
+
+#include "journal/JournalRun.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace zl {
+
+class Journal;
+class JournalRecorder;
+class ReadingSession;
+struct JournalOpenResult;
+struct RunFacts;
+
+// What the windows know of a run at its end.
+struct RunSettings {
+    int delayMs = 0;
+    int lines = 1;
+    int chunkLength = 0;
+    PauseMode pauseMode = PauseMode::None;
+    bool fullScreen = false;
+};
+
+// The text being read: its file (empty for a pasted or typed text), its first words and a
+// fingerprint of its content.
+struct TextIdentity {
+    QString path;
+    QString firstWords;
+    QString fingerprint;
+};
+
+class TrainingController : public QObject {
+    Q_OBJECT
+public:
+    // The journal is "Journal.sqlite" in `stateFolder`; it is opened when first needed, on
+    // the recorder's thread. The session must outlive the controller.
+    TrainingController(ReadingSession& session, const QString& stateFolder,
+                       QObject* parent = nullptr);
+    ~TrainingController() override;
+
+    // Asked at the end of each run kept.
+    void setRunSettings(std::function<RunSettings()> settings);
+    void setTextIdentity(std::function<TextIdentity()> identity);
+    // The date and time a run ends at; the system's by default.
+    void setCalendar(std::function<QDateTime()> now) { now_ = std::move(now); }
+
+    QString journalPath() const;
+    // The recorder, opened on first use.
+    JournalRecorder& recorder();
+    // A connection for reading on this thread, attached once the recorder has opened the file;
+    // null when the journal cannot be opened.
+    Journal* reader();
+    // Said once, by the first caller: the journal was set aside or could not be opened.
+    QString takeNotice();
+
+    // The title a run of `text` is kept under: the file's name, or the first words.
+    static QString titleOf(const TextIdentity& text);
+    // The run as the journal keeps it; nothing for an accidental start.
+    static std::optional<JournalRun> journalRun(const RunFacts& facts, const RunSettings& settings,
+                                                const TextIdentity& text, const QDateTime& endedAt);
+
+    // A file was loaded into the editor: it becomes the text's source and the first recent
+    // text. An empty path: the text came from elsewhere (clipboard, cleared).
+    void textLoaded(const QString& path);
+    // The file of the text now in the editor, kept between sessions; empty when none.
+    QString textPath() const { return textPath_; }
+    // Where reading stands in the text, for the recent texts (at a run's end and at exit).
+    void notePosition(int percent);
+    // The recent texts, most recent first (read on first use).
+    QList<RecentText> recentTexts();
+
+    // The program ends: a run still going is kept as it stands, the reading place noted, and
+    // the journal's writes finished.
+    void closing();
+    // Waits for the journal's pending writes (tests).
+    void finishWrites();
+
+Q_SIGNALS:
+    // A run was kept, with its id; or could not be, with the reason.
+    void runRecorded(const zl::JournalRun& run);
+    void recordFailed(const QString& reason);
+
+private:
+    void runEnded(const RunFacts& facts);
+    void saveTextPath();
+
+    ReadingSession& session_;
+    QString stateFolder_;
+    std::function<RunSettings()> runSettings_;
+    std::function<TextIdentity()> textIdentity_;
+    std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
+    std::unique_ptr<JournalRecorder> recorder_;
+    std::unique_ptr<Journal> reader_;
+    bool noticeTaken_ = false;
+    QString textPath_;
+    QList<RecentText> recent_;
+    bool recentRead_ = false;
+};
+
+} // namespace zl
