@@ -15,14 +15,11 @@ QString visibleTitle(const QString& title)
     QString shown = title;
     for (QChar& c : shown) {
         const char16_t u = c.unicode();
-        if (u < 0x20)
-            c = QChar(char16_t(0x2400 + u));
-        else if (u == 0x7f)
-            c = QChar(char16_t(0x2421));
-        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
-                 || c.category() == QChar::Separator_Line
-                 || c.category() == QChar::Separator_Paragraph)
+        if ((u >= 0x09 && u <= 0x0d) || c.category() == QChar::Other_Format
+            || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
             c = QLatin1Char(' ');
+        else if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
     }
     return shown;
 }

@@ -8,8 +8,8 @@
 
 namespace zl {
 
-// A title as plain text on one line: control characters shown as their symbols (␀…␟, ␡),
-// line breaks and direction marks as spaces.
+// A title as plain text on one line: tabs, line breaks and invisible format characters (direction
+// marks among them) as spaces, other control characters as U+FFFD.
 QString visibleTitle(const QString& title);
 
 // "1 200" in Russian digit groups.

@@ -494,7 +494,7 @@ void JournalWindowTest::hostileTitlesAreText()
     QCOMPARE(titles.size(), 4);
     QCOMPARE(titles.at(0), QString(Journal::kTitleLimit, QChar(0x416)));
     QCOMPARE(titles.at(1), sql);
-    QCOMPARE(titles.at(2), QStringLiteral("строка␊вторая␉таб␁конец␡ зеркало"));
+    QCOMPARE(titles.at(2), QStringLiteral("строка вторая таб\uFFFDконец\uFFFD зеркало"));
     QCOMPARE(titles.at(3), markup);
     for (const QString& title : titles) {
         for (QChar c : title)
