@@ -567,16 +567,19 @@ void EditorPanel::hideEditor()
 
 void EditorPanel::replaceDocument(std::unique_ptr<QTextDocument> doc)
 {
-    if (!editorShown())
-        park(*doc);
+    // Parked while the editor takes it: else the editor gives it Qt's layout, which lays the
+    // whole text out. Shown, it gets the shown layout once the editor has set the page width.
+    park(*doc);
     QTextDocument* old = editor_->document();
     // Not the editor's child: setDocument() would delete it at once.
     old->setParent(nullptr);
     doc->setParent(editor_);
     editor_->setDocument(doc.release());
     old->deleteLater();
-    if (editorShown())
+    if (editorShown()) {
+        unpark(*editor_->document());
         measureTimer_->start();
+    }
 }
 
 // One slice of measuring the paragraphs the shown editor has not laid out. The paragraph at the

@@ -1,11 +1,13 @@
 // Tests of the shown editor with a long text: what is on the screen is laid out first, the rest
 // measured while idle, and the whole text reachable by the caret and the scroll bar.
+#include "support/LoadWait.h"
 #include "support/TestWindows.h"
 #include "ui/EditorPanel.h"
 #include "ui/EditorPosition.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QFile>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void caretReachesTheEndAndBack();
     void viewStaysWhileTheRestIsMeasured();
     void editsKeepTheLineCount();
+    void fileLoadedWhileShownLaysOutTheScreenOnly();
 };
 
 // Shown, the editor lays out what it shows and a little more; its screen lines, counted once
@@ -194,6 +197,33 @@ void TestEditorView::editsKeepTheLineCount()
     cursor.removeSelectedText();
     QCoreApplication::processEvents();
     QCOMPARE(doc->blockCount(), 2991);
+    QCOMPARE(f.editorPanel->lineCount(), linesOfQtLayout(*doc));
+}
+
+// A file loaded while the editor is shown replaces its text, and the new text, too, is laid out
+// only where it is shown, not whole by Qt's layout while idle.
+void TestEditorView::fileLoadedWhileShownLaysOutTheScreenOnly()
+{
+    TestWindows w;
+    TForm1& f = w.form1();
+    setText(f, QStringLiteral("прежний"));
+    f.MnShowEdit->trigger();
+    QCoreApplication::processEvents();
+    const QString path = w.workDir() + QStringLiteral("/long.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(longText().toUtf8());
+    file.close();
+
+    w.dialogs.openAnswers.enqueue(path);
+    f.MnLoadFromFile->trigger();
+    QVERIFY(zl::test::waitForLoad(f));
+    QTest::qWait(300); // time in which Qt's layout would go on laying the text out
+    const QTextDocument* doc = f.RichEdit1->document();
+    QVERIFY(!f.RichEdit1->isHidden());
+    QCOMPARE(doc->blockCount(), 3000);
+    QVERIFY2(laidOutParagraphs(*doc) < 50, qPrintable(QString::number(laidOutParagraphs(*doc))));
+    QCOMPARE(paragraphAtTop(f.RichEdit1), 0);
     QCOMPARE(f.editorPanel->lineCount(), linesOfQtLayout(*doc));
 }
 
