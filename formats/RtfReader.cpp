@@ -325,8 +325,10 @@ struct GroupState {
 
 class Parser {
 public:
-    Parser(QByteArrayView input, QTextDocument& document)
-        : p_(input.data()), end_(input.data() + input.size()), cursor_(&document)
+    Parser(QByteArrayView input, QTextDocument& document,
+           const std::function<void(qsizetype)>& readPast)
+        : begin_(input.data()), p_(input.data()), end_(input.data() + input.size()),
+          told_(input.data()), readPast_(readPast), cursor_(&document)
     {
         stack_.reserve(64);
     }
@@ -348,6 +350,11 @@ private:
     void parse()
     {
         while (p_ < end_) {
+            // Between tokens nothing before p_ is looked at again.
+            if (readPast_ && p_ - told_ >= kReadPastStep) {
+                told_ = p_;
+                readPast_(p_ - begin_);
+            }
             const char c = *p_++;
             switch (c) {
             case '{':
@@ -985,8 +992,13 @@ private:
         return -1;
     }
 
+    // The bytes read past are told in steps of this many.
+    static constexpr qsizetype kReadPastStep = 256 * 1024;
+    const char* begin_;
     const char* p_;
     const char* end_;
+    const char* told_; // the bytes before it are told as read past
+    const std::function<void(qsizetype)>& readPast_;
     QTextCursor cursor_;
     std::vector<GroupState> stack_;
     bool groupStart_ = false;
@@ -1033,12 +1045,18 @@ bool RtfReader::isRtf(QByteArrayView bytes)
 
 bool RtfReader::read(QByteArrayView rtf, QTextDocument& document)
 {
+    return read(rtf, document, {});
+}
+
+bool RtfReader::read(QByteArrayView rtf, QTextDocument& document,
+                     const std::function<void(qsizetype)>& readPast)
+{
     if (!isRtf(rtf))
         return false;
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
-    Parser(rtf, document).run();
+    Parser(rtf, document, readPast).run();
     document.setUndoRedoEnabled(undo);
     return true;
 }

@@ -3,6 +3,8 @@
 
 #include <QByteArrayView>
 
+#include <functional>
+
 class QTextDocument;
 
 namespace zl {
@@ -23,6 +25,10 @@ public:
     // file) keeps what was read before the fault; nesting too deep and over-long control words
     // do not stop the reading.
     static bool read(QByteArrayView rtf, QTextDocument& document);
+    // As read(), telling `readPast` now and then how many leading bytes of `rtf` it will not
+    // look at again, so that the caller can let their memory go.
+    static bool read(QByteArrayView rtf, QTextDocument& document,
+                     const std::function<void(qsizetype)>& readPast);
 };
 
 } // namespace zl

@@ -17,6 +17,11 @@
 #include <functional>
 #include <optional>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace zl {
 
 namespace {
@@ -247,6 +252,36 @@ bool TextFileLoader::loadRichOrPlain(QByteArrayView bytes, QTextDocument& out)
 {
     if (!RtfReader::read(bytes, out))
         setPlain(out, TextDecoder::decode(bytes).text);
+    return true;
+}
+
+bool TextFileLoader::loadRichOrPlainFile(const QString& path, QTextDocument& out)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    const QByteArrayView bytes(reinterpret_cast<const char*>(mapped), mapped ? size : 0);
+    if (!mapped || !RtfReader::isRtf(bytes)) {
+        if (mapped)
+            file.unmap(mapped);
+        return loadRichOrPlain(file.readAll(), out);
+    }
+    const auto letGo = [mapped](qsizetype readPast) {
+#ifdef Q_OS_LINUX
+        // The pages read past leave the process's memory; read again, they come from the file.
+        static const qsizetype page = qsizetype(sysconf(_SC_PAGESIZE));
+        const qsizetype whole = page > 0 ? readPast / page * page : 0;
+        if (whole > 0)
+            madvise(mapped, size_t(whole), MADV_DONTNEED);
+#else
+        Q_UNUSED(mapped);
+        Q_UNUSED(readPast);
+#endif
+    };
+    RtfReader::read(bytes, out, letGo);
+    file.unmap(mapped);
     return true;
 }
 

@@ -33,6 +33,10 @@ public:
     // RTF when the bytes are RTF, decoded plain text otherwise. Nothing can fail, so it always
     // returns true.
     static bool loadRichOrPlain(QByteArrayView bytes, QTextDocument& out);
+    // The file at `path` as loadRichOrPlain() reads its bytes. An RTF file is mapped, and the
+    // pages the reader is past are let go as it goes, so that the bytes are not held beside the
+    // text they become. False, with `out` untouched, when the file cannot be opened.
+    static bool loadRichOrPlainFile(const QString& path, QTextDocument& out);
 
     // Plain text as the editor takes it: CR LF and CR become LF, one final line break is dropped
     // (it ends the last line, it does not start a new one) and NUL becomes U+FFFD.

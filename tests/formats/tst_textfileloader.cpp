@@ -241,8 +241,20 @@ void TextFileLoaderTest::loadRichOrPlain_data()
     QTest::newRow("plain with nul")
         << QByteArray("a\0b", 3) << QStringList{QStringLiteral("a\uFFFDb")};
     QTest::newRow("empty") << QByteArray() << QStringList{QString()};
+    // Read from a file, the pages read past are let go several times over.
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\\f0 ";
+    QStringList paragraphs;
+    for (int i = 0; i < 60000; ++i) {
+        rtf += "\\'cf\\'f0\\'e8 " + QByteArray::number(i) + (i % 7 == 0 ? "{\\b x}" : "") +
+               "\\par\n";
+        paragraphs << QStringLiteral("При ") + QString::number(i) +
+                          (i % 7 == 0 ? QStringLiteral("x") : QString());
+    }
+    rtf += "}";
+    QTest::newRow("rtf of megabytes") << rtf << paragraphs;
 }
 
+// From bytes and from a file alike.
 void TextFileLoaderTest::loadRichOrPlain()
 {
     QFETCH(QByteArray, bytes);
@@ -251,6 +263,21 @@ void TextFileLoaderTest::loadRichOrPlain()
     doc.setPlainText(QStringLiteral("old"));
     QVERIFY(zl::loadRichOrPlain(bytes, doc));
     QCOMPARE(blockTexts(doc), blocks);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LastEdit"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QTextDocument fromFile;
+    fromFile.setPlainText(QStringLiteral("old"));
+    QVERIFY(TextFileLoader::loadRichOrPlainFile(path, fromFile));
+    QCOMPARE(blockTexts(fromFile), blocks);
+
+    // A file that cannot be opened leaves the text as it was.
+    QVERIFY(!TextFileLoader::loadRichOrPlainFile(dir.filePath(QStringLiteral("none")), fromFile));
+    QCOMPARE(blockTexts(fromFile), blocks);
 }
 
 namespace {
