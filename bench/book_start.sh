@@ -1,6 +1,6 @@
 #!/bin/sh
-# book_start.sh BUILD TEXT [ROUNDS] [SECONDS]: every way a person opens a large text, each
-# started as a process on its own private X server (xvfb-run) in a fresh home and state folder,
+# book_start.sh BUILD[,BUILD...] TEXT [ROUNDS] [SECONDS]: every way a person opens a large text,
+# each started as a process on its own private X server (xvfb-run) in a fresh home and state folder,
 # beside fbreader opening the same file, ROUNDS (default 3) interleaved rounds; prints each path's
 # median time until the screen last changed (the text shown and settled) and its median peak
 # resident memory, with fbreader's and the ratios. BUILD is a build folder (its app/zorkolist and
@@ -10,14 +10,23 @@
 # файла" loads it; timed from that second start, the running program's peak memory); each with
 # the saved session's editor shown and hidden. The saved files come from one start with TEXT
 # ended by SIGTERM, its "ZLData" then given the editor's flag and "Помнить чтение, редактор,
-# музыку".
+# музыку". Several builds, separated by commas (a change and the code before it), are measured
+# in the same rounds, in turn, each path's lines named after its build's folder; the saved files
+# come from the first.
 set -eu
-build=$(realpath "$1")
+builds=$(for b in $(echo "$1" | tr ',' ' '); do realpath "$b"; done)
 text=$(realpath "$2")
 rounds=${3:-3}
 seconds=${4:-8}
-program=$build/app/zorkolist
-settle=$build/bench/zl_screen_settle
+set -- $builds
+[ $# -gt 1 ] && several=1 || several=
+useBuild() {
+    program=$1/app/zorkolist
+    settle=$1/bench/zl_screen_settle
+    label=
+    [ -z "$several" ] || label="$(basename "$1"):"
+}
+useBuild "$1"
 command -v fbreader >/dev/null || { echo "fbreader is not installed" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -71,15 +80,19 @@ measure() {
         ;;
     esac >"$work/one" 2>/dev/null || true
     name=$path
-    [ "$path" = fbreader ] || name="$path.$shown"
+    [ "$path" = fbreader ] || name="$label$path.$shown"
     sed -n "s/^settled \(-*[0-9]*\) first -*[0-9]* *peak \([0-9]*\).*/$name \1 \2/p" "$work/one" \
         >>"$work/results"
 }
 
 round=0
 while [ $round -lt "$rounds" ]; do
-    for run in fbreader argument.1 lastedit.1 handed.1 argument.0 lastedit.0 handed.0; do
-        measure "${run%.*}" "${run#*.}"
+    measure fbreader 0
+    for build in $builds; do
+        useBuild "$build"
+        for run in argument.1 lastedit.1 handed.1 argument.0 lastedit.0 handed.0; do
+            measure "${run%.*}" "${run#*.}"
+        done
     done
     round=$((round + 1))
 done
@@ -99,9 +112,10 @@ awk '
         name["handed.1"] = "handed to the running program, editor shown"
         name["handed.0"] = "handed to the running program, editor hidden"
         fm = median(ms["fbreader"]); fk = median(kb["fbreader"])
-        printf "%-46s %9s %7s %9s %6s   runs: ms / KB\n", "path", "settled", "×fbr", "peak MB", "×fbr"
+        printf "%-58s %9s %7s %9s %6s   runs: ms / KB\n", "path", "settled", "×fbr", "peak MB", "×fbr"
         for (i = 1; i <= n; ++i) {
             p = order[i]; m = median(ms[p]); k = median(kb[p])
-            printf "%-46s %6d ms %6.2f× %6.1f MB %5.2f×   %s /%s\n", name[p], m, m / fm, k / 1024, k / fk, ms[p], kb[p]
+            split(p, part, ":"); what = part[2] != "" ? part[1] ": " name[part[2]] : name[p]
+            printf "%-58s %6d ms %6.2f× %6.1f MB %5.2f×   %s /%s\n", what, m, m / fm, k / 1024, k / fk, ms[p], kb[p]
         }
     }' "$work/results"
