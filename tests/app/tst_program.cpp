@@ -1,6 +1,9 @@
 // Tests of the program as it is started: where it keeps its files, installed or portable; one
 // program per folder, a later start handing its file to the running one; a termination signal
-// shutting down as closing the window does.
+// shutting down as closing the window does; the journal's export without a window.
+#include "journal/Journal.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -51,6 +54,9 @@ public:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+
+    // The environment the program starts with.
+    QProcessEnvironment& environment() { return env_; }
 
     // Starts the program in `folder` with `arguments`; it runs until it ends or the test does.
     QProcess* start(const QString& folder, const QStringList& arguments = {},
@@ -124,6 +130,8 @@ private Q_SLOTS:
     void lockOfAProgramThatDiedIsTakenOver();
     void laterStartGivesUpOnAStuckProgram();
     void programsOfOtherFoldersRunSideBySide();
+    void journalExportsWithoutAWindow_data();
+    void journalExportsWithoutAWindow();
 };
 
 void TestProgram::stateFilesLiveInTheChosenFolder_data()
@@ -223,6 +231,56 @@ void TestProgram::programsOfOtherFoldersRunSideBySide()
     QVERIFY(terminate(two));
     QVERIFY(QFileInfo::exists(box.path("start/ZLData")));
     QVERIFY(QFileInfo::exists(box.path("start/other/ZLData")));
+}
+
+void TestProgram::journalExportsWithoutAWindow_data()
+{
+    QTest::addColumn<bool>("portable");
+    QTest::newRow("installed") << false;
+    QTest::newRow("portable") << true;
+}
+
+// `zorkolist --export-journal FILE.csv` writes the journal of the program's state folder and
+// ends, with no display at all; a file it cannot write is an error on standard error.
+void TestProgram::journalExportsWithoutAWindow()
+{
+    QFETCH(bool, portable);
+    Sandbox box(portable);
+    const QString state = portable ? box.path("start") : box.path("data/zorkolist");
+    QVERIFY(QDir().mkpath(state));
+    {
+        zl::Journal journal;
+        QVERIFY(journal.open(QDir(state).filePath(QStringLiteral("Journal.sqlite"))).isOpen());
+        for (int i = 0; i < 2; ++i) {
+            zl::JournalRun run;
+            run.endedAt = QDateTime(QDate(2026, 12, 16 + i), QTime(9, 0));
+            run.title = QStringLiteral("книга, глава \"%1\"").arg(i + 1);
+            run.charsShown = 3000;
+            run.wordsShown = 500;
+            run.activeMs = 60000;
+            QVERIFY(journal.recordRun(run) > 0);
+        }
+    }
+    box.environment().remove(QStringLiteral("QT_QPA_PLATFORM"));
+    box.environment().remove(QStringLiteral("DISPLAY"));
+    box.environment().remove(QStringLiteral("WAYLAND_DISPLAY"));
+
+    const QString csv = box.path("home/дневник.csv");
+    QProcess* exporter = box.start(box.path("start"), {QStringLiteral("--export-journal"), csv});
+    QVERIFY(exporter->waitForFinished(kStartTimeoutMs));
+    QCOMPARE(exporter->exitCode(), 0);
+    const QList<QByteArray> lines = fileBytes(csv).split('\n');
+    QCOMPARE(lines.size(), 4); // the header, two runs, the end of the last line
+    QVERIFY(lines.at(0).startsWith("id,ended_at,"));
+    QVERIFY(lines.at(2).contains("\"книга, глава \"\"2\"\"\""));
+
+    QProcess* failing = box.start(box.path("start"),
+                                  {QStringLiteral("--export-journal"), box.path("none/x.csv")},
+                                  QProcess::SeparateChannels);
+    QVERIFY(failing->waitForFinished(kStartTimeoutMs));
+    QCOMPARE(failing->exitCode(), 1);
+    QVERIFY(!failing->readAllStandardError().isEmpty());
+    QVERIFY(!QFileInfo::exists(box.path("none/x.csv")));
 }
 
 QTEST_GUILESS_MAIN(TestProgram)
