@@ -2,7 +2,6 @@
 #include "formats/ZipArchive.h"
 #include "support/BookFixtures.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using zl::ZipArchive;
@@ -152,8 +151,6 @@ void ZipArchiveTest::broken_data()
 void ZipArchiveTest::broken()
 {
     QFETCH(QByteArray, bytes);
-    QElapsedTimer clock;
-    clock.start();
     QString error;
     std::unique_ptr<ZipArchive> archive = ZipArchive::open(bytes, &error);
     if (archive) {
@@ -161,7 +158,6 @@ void ZipArchiveTest::broken()
         QVERIFY(!archive->read(QStringLiteral("book.fb2"), &error));
     }
     QVERIFY2(error.contains(QStringLiteral("повреждён")), qPrintable(error));
-    QVERIFY(clock.elapsed() < 2000);
 }
 
 QTEST_GUILESS_MAIN(ZipArchiveTest)

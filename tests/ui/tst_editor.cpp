@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -933,30 +932,21 @@ void TestEditor::bigTextLocate()
     s.ReadBuffer.setText(QStringLiteral("слово "));
     f.UpDown1->setPosition(0); // the longest way: from the start
 
-    QElapsedTimer timer;
-    timer.start();
     f.ActLocateSelStart->trigger();
-    const qint64 locateMs = timer.restart();
     s.CurLine = 36000;
     f.UpDown1->setPosition(0);
     f.MnShowEdit->trigger();
-    const qint64 showMs = timer.restart();
     const Located expected = stepwiseLocate(doc, 0, 36000, 6);
     QCOMPARE(f.editorPosition().EditPos, expected.caret);
     QCOMPARE(s.CurLine, expected.line);
     QCOMPARE(s.CurLine, 35999);
 
     // A tracked caret move in the shown editor, near the end, and hiding again.
-    timer.restart();
     moveCaret(f, doc.findBlockByNumber(39990).position());
-    const qint64 trackMs = timer.restart();
     QVERIFY(s.CurLine >= 39990);
     f.ActHideEdit->trigger();
-    const qint64 hideMs = timer.elapsed();
     QCOMPARE(s.CurLine, 39990);
     QCOMPARE(f.UpDown1->position(), 99);
-    qInfo("3 MB: locate %lld ms, show %lld ms, tracked move %lld ms, hide %lld ms", locateMs,
-          showMs, trackMs, hideMs);
 }
 
 // Screen lines laid out over the whole text.
@@ -995,8 +985,9 @@ void TestEditor::hiddenEditorLaysNothingOut()
     } else {
         setText(f, text);
     }
-    QTest::qWait(100); // Qt's layout works in steps while idle
     const QTextDocument* doc = f.RichEdit1->document();
+    // Asking where the last paragraph stands makes a layout lay out all it would.
+    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
     QCOMPARE(doc->toPlainText(), text);
     QCOMPARE(laidOutLines(*doc), 0);
     QCOMPARE(f.editorPanel->lineCount(), 300);
@@ -1011,7 +1002,7 @@ void TestEditor::hiddenEditorLaysNothingOut()
 
     f.ActHideEdit->trigger();
     verifyHidden(f);
-    QTest::qWait(100);
+    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
     QCOMPARE(laidOutLines(*doc), 0);
     QCOMPARE(f.editorPanel->lineCount(), 300);
     QCOMPARE(f.editorPanel->wideLineOf(int(doc->lastBlock().position())), 299);
