@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -52,13 +51,11 @@ void TextCommands::replaceTabs()
 
 void TextCommands::loadSaved(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    // The caret moves with the new text; that is no choice of a reading position.
-    parts_.position.untracked(
-        [&] { TextFileLoader::loadRichOrPlain(bytes, *parts_.editor.editor()->document()); });
+    // The caret moves with the new text; that is no choice of a reading position. Read from
+    // the file, whose pages are let go as the reader passes them.
+    parts_.position.untracked([&] {
+        TextFileLoader::loadRichOrPlainFile(path, *parts_.editor.editor()->document());
+    });
 }
 
 bool TextCommands::saveSaved(const QString& path) const
