@@ -3,6 +3,7 @@
 // itself as the child for the last two (--write-stream, --record-once).
 #include "JournalFixtures.h"
 #include "journal/Journal.h"
+#include "settings/SmallDisk.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,50 +23,13 @@ using namespace zl;
 using zl::test::folderEntries;
 using zl::test::integrityOf;
 using zl::test::sampleRun;
+using zl::test::SmallDisk;
 
 namespace {
 
 const QDateTime kDay = QDateTime(QDate(2024, 3, 10), QTime(9, 30), QTimeZone::utc());
 constexpr uid_t kNobody = 65534;
 constexpr int kNoOtherUser = 100;
-
-// A 1 MiB tmpfs on a temporary folder (the journal's -shm alone takes 32 KiB), as
-// settings/SmallDisk.h mounts one; needs the right to mount.
-class SmallDisk {
-public:
-    SmallDisk()
-    {
-        if (dir_.isValid())
-            mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0,
-                               "size=1m") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_)
-            ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool isMounted() const { return mounted_; }
-    QString filePath(const QString& name) const { return dir_.filePath(name); }
-
-    // Fills what is left of the disk with a filler file.
-    bool fill()
-    {
-        QFile filler(filePath(QStringLiteral("filler")));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-        return filler.size() > 0;
-    }
-
-private:
-    QTemporaryDir dir_;
-    bool mounted_ = false;
-};
 
 // Child: records runs until killed, printing each id once its transaction is committed.
 int writeStream(const QString& path)
@@ -128,7 +92,8 @@ private Q_SLOTS:
 
 void JournalFaultsTest::fullDiskLosesNothing()
 {
-    SmallDisk disk;
+    // The journal's -shm alone takes 32 KiB.
+    SmallDisk disk("1m");
     if (!disk.isMounted())
         QSKIP("no right to mount a small tmpfs here");
     const QString path = disk.filePath(QStringLiteral("Journal.sqlite"));
@@ -140,7 +105,7 @@ void JournalFaultsTest::fullDiskLosesNothing()
         QVERIFY2(opened.isOpen(), qPrintable(opened.message));
         for (int n = 0; n < 3; ++n)
             recorded.prepend(journal.recordRun(sampleRun(n, kDay.addSecs(n))));
-        QVERIFY(disk.fill());
+        QVERIFY(disk.fill(0));
         // Until the disk refuses: the journal grows into what its files already hold.
         for (int n = 3; n < 3000 && failure.isEmpty(); ++n) {
             const qint64 id = journal.recordRun(sampleRun(n, kDay.addSecs(n)));

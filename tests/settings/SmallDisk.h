@@ -12,15 +12,15 @@
 
 namespace zl::test {
 
-// A 64 KiB tmpfs mounted on a temporary folder (needs the right to mount, as root has it),
-// unmounted again on destruction.
+// A small tmpfs (64 KiB unless told otherwise, as tmpfs's "size=" writes it) mounted on a
+// temporary folder (needs the right to mount, as root has it), unmounted again on destruction.
 class SmallDisk {
 public:
-    SmallDisk()
+    explicit SmallDisk(const char* size = "64k")
     {
         if (dir_.isValid())
             mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0,
-                               "size=64k") == 0;
+                               (QByteArray("size=") + size).constData()) == 0;
     }
     ~SmallDisk()
     {
@@ -31,6 +31,7 @@ public:
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     bool isMounted() const { return mounted_; }
+    QString path() const { return dir_.path(); }
     QString filePath(const QString& name) const { return dir_.filePath(name); }
 
     // Fills the disk with a filler file, then frees `leaveFree` bytes of it again.

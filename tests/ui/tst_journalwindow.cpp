@@ -4,6 +4,7 @@
 #include "journal/Journal.h"
 #include "journal/JournalCsv.h"
 #include "journal/JournalRecorder.h"
+#include "settings/SmallDisk.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/JournalChart.h"
 #include "ui/JournalRunsModel.h"
@@ -19,10 +20,10 @@
 #include <QTest>
 
 #include <memory>
-#include <sys/mount.h>
 
 using namespace zl;
 using zl::test::ScriptedDialogs;
+using zl::test::SmallDisk;
 
 namespace {
 
@@ -425,15 +426,12 @@ void JournalWindowTest::setAsideNoticeShowsOnce()
 
 void JournalWindowTest::fullDiskSaysWhy()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=1m") != 0)
+    SmallDisk disk("1m"); // the journal's -shm alone takes 32 KiB
+    if (!disk.isMounted())
         QSKIP("no right to mount a small tmpfs here");
-    const auto unmount = qScopeGuard(
-        [&] { ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH); });
     QString failure;
     {
-        JournalFixture journal(dir.path());
+        JournalFixture journal(disk.path());
         QVERIFY(journal.open());
         QVERIFY(journal.add(sampleJournal().mid(3, 2)));
         auto window = journal.window();
@@ -442,13 +440,7 @@ void JournalWindowTest::fullDiskSaysWhy()
         QTRY_COMPARE(window->model()->rowCount(), 2);
         QVERIFY(window->statusText().isEmpty());
 
-        {
-            QFile filler(dir.filePath(QStringLiteral("filler")));
-            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray block(4096, 'f');
-            while (filler.write(block) == block.size()) {
-            }
-        }
+        QVERIFY(disk.fill(0));
         // Until the disk refuses: the journal grows into what its files already hold.
         QSignalSpy failed(&journal.recorder, &JournalRecorder::failed);
         for (int n = 0; n < 3000 && journal.recorder.lastFailure().isEmpty(); ++n) {
@@ -464,7 +456,7 @@ void JournalWindowTest::fullDiskSaysWhy()
         QVERIFY(window->model()->rowCount() >= 2);
 
         // Room again: the next run is recorded and the reason goes.
-        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("filler"))));
+        QVERIFY(QFile::remove(disk.filePath(QStringLiteral("filler"))));
         QVERIFY(journal.add({minuteRun(daysAgo(0, 0), 700, 100)}));
         QTRY_VERIFY(window->statusText().isEmpty());
         QCOMPARE(journal.reader.integrityCheck(), QStringLiteral("ok"));
