@@ -1,6 +1,7 @@
 // TrainingController: the trainer's rules over the reading session.
 #include "controller/TrainingController.h"
 
+#include "engine/ReadingOptions.h"
 #include "journal/Journal.h"
 #include "journal/JournalRecorder.h"
 #include "session/ReadingSession.h"
@@ -103,6 +104,17 @@ QString TrainingController::titleOf(const TextIdentity& text)
     if (words.isEmpty() && !all.isEmpty())
         words << all.first().left(kTitleChars);
     return words.join(u' ');
+}
+
+PauseMode TrainingController::pauseModeOf(const ReadingOptions& options)
+{
+    if (!options.reactOnSigns())
+        return PauseMode::None;
+    if (options.smartPause())
+        return PauseMode::Smart;
+    if (options.longPause())
+        return PauseMode::Long;
+    return options.shortPause() ? PauseMode::Short : PauseMode::None;
 }
 
 std::optional<JournalRun> TrainingController::journalRun(const RunFacts& facts,

@@ -16,6 +16,7 @@ namespace zl {
 
 class Journal;
 class JournalRecorder;
+class ReadingOptions;
 class ReadingSession;
 struct JournalOpenResult;
 struct RunFacts;
@@ -63,6 +64,9 @@ public:
 
     // The title a run of `text` is kept under: the file's name, or the first words.
     static QString titleOf(const TextIdentity& text);
+    // The pause a run makes after punctuation under `options`; none while punctuation is not
+    // heeded.
+    static PauseMode pauseModeOf(const ReadingOptions& options);
     // The run as the journal keeps it; nothing for an accidental start.
     static std::optional<JournalRun> journalRun(const RunFacts& facts, const RunSettings& settings,
                                                 const TextIdentity& text, const QDateTime& endedAt);

@@ -159,13 +159,8 @@ void TForm1::createTraining()
 {
     training_ = new TrainingController(*session_, StartDir, this);
     training_->setRunSettings([this] {
-        PauseMode pause = PauseMode::None;
-        if (Options.ReactOnSigns && !Options.WithoutPause)
-            pause = Options.SmartPause  ? PauseMode::Smart
-                    : Options.LongPause ? PauseMode::Long
-                                        : PauseMode::Short;
-        return RunSettings{UpDown2->position(), session_->lineCount(), Options.ChunkLength, pause,
-                           fullScreenVisible()};
+        return RunSettings{UpDown2->position(), session_->lineCount(), Options.ChunkLength,
+                           TrainingController::pauseModeOf(Options), fullScreenVisible()};
     });
     training_->setTextIdentity(
         [this] { return textIdentityOf(*RichEdit1->document(), training_->textPath()); });

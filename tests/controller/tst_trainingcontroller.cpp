@@ -80,6 +80,8 @@ private Q_SLOTS:
     void textFileAndRecentTextsOutliveTheProgram();
     void titleOfAText_data();
     void titleOfAText();
+    void pauseModeOfTheOptions_data();
+    void pauseModeOfTheOptions();
 };
 
 void TestTrainingController::endedRunIsKeptWithItsSettingsAndText()
@@ -177,6 +179,31 @@ void TestTrainingController::titleOfAText()
     QFETCH(QString, firstWords);
     QFETCH(QString, title);
     QCOMPARE(TrainingController::titleOf({path, firstWords, {}}), title);
+}
+
+void TestTrainingController::pauseModeOfTheOptions_data()
+{
+    QTest::addColumn<bool>("signs");
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<int>("mode");
+
+    using Pause = FakeReadingOptions::Pause;
+    QTest::newRow("smart") << true << int(Pause::Smart) << int(PauseMode::Smart);
+    QTest::newRow("long") << true << int(Pause::Long) << int(PauseMode::Long);
+    QTest::newRow("short") << true << int(Pause::Short) << int(PauseMode::Short);
+    QTest::newRow("without pause") << true << int(Pause::None) << int(PauseMode::None);
+    QTest::newRow("punctuation not heeded") << false << int(Pause::Smart) << int(PauseMode::None);
+}
+
+void TestTrainingController::pauseModeOfTheOptions()
+{
+    QFETCH(bool, signs);
+    QFETCH(int, pause);
+    QFETCH(int, mode);
+    FakeReadingOptions options;
+    options.signs = signs;
+    options.setPause(FakeReadingOptions::Pause(pause));
+    QCOMPARE(int(TrainingController::pauseModeOf(options)), mode);
 }
 
 QTEST_GUILESS_MAIN(TestTrainingController)
