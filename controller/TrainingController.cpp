@@ -1,6 +1,7 @@
 // TrainingController: the trainer's rules over the reading session.
 #include "controller/TrainingController.h"
 
+#include "controller/WideningRun.h"
 #include "engine/ReadingOptions.h"
 #include "journal/Journal.h"
 #include "journal/JournalRecorder.h"
@@ -43,6 +44,11 @@ void TrainingController::setRunSettings(std::function<RunSettings()> settings)
 void TrainingController::setTextIdentity(std::function<TextIdentity()> identity)
 {
     textIdentity_ = std::move(identity);
+}
+
+QString TrainingController::settingsPath() const
+{
+    return QDir(stateFolder_).filePath(QLatin1String(kTrainerFileName));
 }
 
 QString TrainingController::journalPath() const
@@ -146,9 +152,11 @@ void TrainingController::runEnded(const RunFacts& facts)
 {
     const TextIdentity text = textIdentity_ ? textIdentity_() : TextIdentity{};
     const RunSettings settings = runSettings_ ? runSettings_() : RunSettings{};
-    if (const std::optional<JournalRun> run =
-            journalRun(facts, settings, text, now_()))
+    if (std::optional<JournalRun> run = journalRun(facts, settings, text, now_())) {
+        if (widening_)
+            widening_->markRun(*run);
         recorder().record(*run);
+    }
     notePosition(facts.percentEnd);
 }
 

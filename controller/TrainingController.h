@@ -18,6 +18,7 @@ class Journal;
 class JournalRecorder;
 class ReadingOptions;
 class ReadingSession;
+class WideningRun;
 struct JournalOpenResult;
 struct RunFacts;
 
@@ -52,8 +53,13 @@ public:
     void setTextIdentity(std::function<TextIdentity()> identity);
     // The date and time a run ends at; the system's by default.
     void setCalendar(std::function<QDateTime()> now) { now_ = std::move(now); }
+    // A run that ends while `widening` is active is kept as a widening run; it must be made
+    // after this controller, so that it still holds its lengths when the run is kept.
+    void setWidening(const WideningRun* widening) { widening_ = widening; }
 
     QString journalPath() const;
+    // "Trainer.ini", the trainer's own settings beside "ZLData".
+    QString settingsPath() const;
     // The recorder, opened on first use.
     JournalRecorder& recorder();
     // A connection for reading on this thread, attached once the recorder has opened the file;
@@ -101,6 +107,7 @@ private:
     std::function<RunSettings()> runSettings_;
     std::function<TextIdentity()> textIdentity_;
     std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
+    const WideningRun* widening_ = nullptr;
     std::unique_ptr<JournalRecorder> recorder_;
     std::unique_ptr<Journal> reader_;
     bool noticeTaken_ = false;
