@@ -34,8 +34,9 @@ test_packages=(
     # a display for running under a virtual screen
     xvfb xauth
     # desktop integration and the Debian package: the menu entry and metainfo checked, the
-    # package's dependencies computed from the program
-    desktop-file-utils appstream dpkg-dev file
+    # package's dependencies computed from the program, the package checked by lintian, its
+    # manual pages rendered
+    desktop-file-utils appstream dpkg-dev file lintian man-db
     # fuzz targets (make fuzz): clang with its libFuzzer and sanitizer run-times
     clang libclang-rt-14-dev
 )
