@@ -18,6 +18,9 @@ namespace {
 // Kept beside "ZLData", which stays as it is.
 constexpr auto kTrainerFileName = "Trainer.ini";
 constexpr auto kTextPathKey = "text/path";
+constexpr auto kCheckKey = "check/enabled";
+constexpr auto kAutoPaceKey = "check/autoPace";
+constexpr auto kStreakKey = "check/streak";
 // A pasted text is named by this many of its first words, at most kTitleChars characters.
 constexpr int kTitleWords = 6;
 constexpr int kTitleChars = 60;
@@ -31,7 +34,18 @@ TrainingController::TrainingController(ReadingSession& session, const QString& s
     const QSettings trainer(QDir(stateFolder_).filePath(QLatin1String(kTrainerFileName)),
                             QSettings::IniFormat);
     textPath_ = trainer.value(QLatin1String(kTextPathKey)).toString();
+    checkEnabled_ = trainer.value(QLatin1String(kCheckKey), false).toBool();
+    autoPaceEnabled_ = trainer.value(QLatin1String(kAutoPaceKey), false).toBool();
+    pace_ = AutoPace(trainer.value(QLatin1String(kStreakKey), 0).toInt());
     connect(&session_, &ReadingSession::runEnded, this, &TrainingController::runEnded);
+    connect(&session_, &ReadingSession::runningChanged, this, [this](bool running) {
+        if (running)
+            shown_.clear();
+    });
+    connect(&session_, &ReadingSession::chunksReady, this, [this](const QStringList& chunks) {
+        for (const QString& chunk : chunks)
+            shown_.addChunk(chunk);
+    });
 }
 
 TrainingController::~TrainingController() = default;
@@ -145,6 +159,7 @@ std::optional<JournalRun> TrainingController::journalRun(const RunFacts& facts,
     run.chunkLength = settings.chunkLength;
     run.pauseMode = settings.pauseMode;
     run.fullScreen = settings.fullScreen;
+    run.stepsBack = facts.stepsBack;
     return run;
 }
 
@@ -152,12 +167,77 @@ void TrainingController::runEnded(const RunFacts& facts)
 {
     const TextIdentity text = textIdentity_ ? textIdentity_() : TextIdentity{};
     const RunSettings settings = runSettings_ ? runSettings_() : RunSettings{};
-    if (std::optional<JournalRun> run = journalRun(facts, settings, text, now_())) {
-        if (widening_)
-            widening_->markRun(*run);
-        recorder().record(*run);
-    }
+    std::optional<JournalRun> run = journalRun(facts, settings, text, now_());
+    if (run && widening_)
+        widening_->markRun(*run);
     notePosition(facts.percentEnd);
+    if (pending_) // a run that ends while its predecessor's check is open
+        skipCheck();
+    if (checkEnabled_ && facts.words >= ComprehensionCheck::kMinWords) {
+        if (!wordLists_)
+            wordLists_ = WordLists::system();
+        if (std::optional<ComprehensionCheck> check =
+                buildCheck(shown_, session_.lines(), *wordLists_, random_)) {
+            pending_ = PendingCheck{run.value_or(JournalRun{}), run.has_value(), *check};
+            Q_EMIT checkReady(*check);
+            return;
+        }
+        Q_EMIT notice(tr("Проверка понимания не составлена: нет списка слов языка текста "
+                         "или в тексте слишком мало разных слов."));
+    }
+    keep(run);
+}
+
+void TrainingController::keep(const std::optional<JournalRun>& run)
+{
+    if (run)
+        recorder().record(*run);
+}
+
+void TrainingController::setCheckEnabled(bool on)
+{
+    checkEnabled_ = on;
+    saveTrainerValue(kCheckKey, on);
+}
+
+void TrainingController::setAutoPaceEnabled(bool on)
+{
+    autoPaceEnabled_ = on;
+    saveTrainerValue(kAutoPaceKey, on);
+}
+
+int TrainingController::answerCheck(const QList<bool>& marked)
+{
+    if (!pending_)
+        return 0;
+    PendingCheck pending = std::move(*pending_);
+    pending_.reset();
+    const int score = pending.check.score(marked);
+    pending.run.comprehension = score;
+    if (autoPaceEnabled_) {
+        const int from = runSettings_ ? runSettings_().delayMs : pending.run.delayMs;
+        const int to = pace_.afterCheck(score, from);
+        saveTrainerValue(kStreakKey, pace_.streak());
+        if (to != from) {
+            pending.run.pacedDelayMs = to;
+            Q_EMIT paceChanged(from, to);
+            Q_EMIT notice(to < from ? tr("Автотемп: задержка короче, %1 → %2 мс").arg(from).arg(to)
+                                    : tr("Автотемп: задержка длиннее, %1 → %2 мс").arg(from).arg(to));
+        }
+    }
+    if (pending.kept)
+        keep(pending.run);
+    return score;
+}
+
+void TrainingController::skipCheck()
+{
+    if (!pending_)
+        return;
+    const PendingCheck pending = std::move(*pending_);
+    pending_.reset();
+    if (pending.kept)
+        keep(pending.run);
 }
 
 void TrainingController::textLoaded(const QString& path)
@@ -186,6 +266,7 @@ QList<RecentText> TrainingController::recentTexts()
 
 void TrainingController::closing()
 {
+    skipCheck();
     if (session_.running())
         runEnded(session_.runFacts());
     else
@@ -197,6 +278,12 @@ void TrainingController::finishWrites()
 {
     if (recorder_)
         recorder_->waitForPending();
+}
+
+void TrainingController::saveTrainerValue(const char* key, const QVariant& value)
+{
+    QSettings trainer(settingsPath(), QSettings::IniFormat);
+    trainer.setValue(QLatin1String(key), value);
 }
 
 void TrainingController::saveTextPath()

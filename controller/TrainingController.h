@@ -3,11 +3,14 @@
 // a run reads is named by its file, kept between sessions; loaded files become recent texts.
 #pragma once
 
+#include "controller/ComprehensionCheck.h"
 #include "journal/JournalRun.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+
+#include <QRandomGenerator>
 
 #include <functional>
 #include <memory>
@@ -87,6 +90,23 @@ public:
     // The recent texts, most recent first (read on first use).
     QList<RecentText> recentTexts();
 
+    // The comprehension check after runs of at least ComprehensionCheck::kMinWords words, and
+    // the automatic pace after each check; kept in "Trainer.ini".
+    bool checkEnabled() const { return checkEnabled_; }
+    void setCheckEnabled(bool on);
+    bool autoPaceEnabled() const { return autoPaceEnabled_; }
+    void setAutoPaceEnabled(bool on);
+    // The word lists checks take the words not in the text from; the system's by default.
+    void setWordLists(std::shared_ptr<const WordLists> lists) { wordLists_ = std::move(lists); }
+    void setRandomSeed(quint32 seed) { random_.seed(seed); }
+    // A check is waiting for its answer (checkReady was sent); its run is kept once answered.
+    bool checkPending() const { return pending_.has_value(); }
+    // The words marked as seen, parallel to the check's items: the score is kept with the run,
+    // and the pace follows it. Returns the score.
+    int answerCheck(const QList<bool>& marked);
+    // The check is left unanswered: the run is kept without a score.
+    void skipCheck();
+
     // The program ends: a run still going is kept as it stands, the reading place noted, and
     // the journal's writes finished.
     void closing();
@@ -97,10 +117,18 @@ Q_SIGNALS:
     // A run was kept, with its id; or could not be, with the reason.
     void runRecorded(const zl::JournalRun& run);
     void recordFailed(const QString& reason);
+    // A run has ended and asks its check.
+    void checkReady(const zl::ComprehensionCheck& check);
+    // The automatic pace has set a new delay: the windows show and keep it.
+    void paceChanged(int fromMs, int toMs);
+    // Something to say in the status strip for a few seconds.
+    void notice(const QString& text);
 
 private:
     void runEnded(const RunFacts& facts);
+    void keep(const std::optional<JournalRun>& run);
     void saveTextPath();
+    void saveTrainerValue(const char* key, const QVariant& value);
 
     ReadingSession& session_;
     QString stateFolder_;
@@ -114,6 +142,18 @@ private:
     QString textPath_;
     QList<RecentText> recent_;
     bool recentRead_ = false;
+    bool checkEnabled_ = false;
+    bool autoPaceEnabled_ = false;
+    AutoPace pace_;
+    ShownWords shown_;
+    std::shared_ptr<const WordLists> wordLists_;
+    QRandomGenerator random_{QRandomGenerator::securelySeeded()};
+    struct PendingCheck {
+        JournalRun run;
+        bool kept = false; // not an accidental start
+        ComprehensionCheck check;
+    };
+    std::optional<PendingCheck> pending_;
 };
 
 } // namespace zl

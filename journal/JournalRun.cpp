@@ -17,6 +17,35 @@ int JournalRun::speedIn(SpeedUnit unit) const
     return unit == SpeedUnit::Chars ? figures.charsPerMinute : figures.wordsPerMinute;
 }
 
+std::optional<int> JournalRun::effectiveSpeedIn(SpeedUnit unit) const
+{
+    const QList<JournalRun> scaled = effectiveRuns({*this});
+    if (scaled.isEmpty())
+        return std::nullopt;
+    return scaled.front().speedIn(unit);
+}
+
+std::optional<double> JournalRun::stepsBackPerThousandWords() const
+{
+    if (!stepsBack)
+        return std::nullopt;
+    return wordsShown > 0 ? *stepsBack * 1000.0 / wordsShown : 0.0;
+}
+
+QList<JournalRun> effectiveRuns(const QList<JournalRun>& runs)
+{
+    QList<JournalRun> checked;
+    for (const JournalRun& run : runs) {
+        if (!run.comprehension)
+            continue;
+        JournalRun scaled = run;
+        scaled.charsShown = int(qint64(run.charsShown) * *run.comprehension / 100);
+        scaled.wordsShown = int(qint64(run.wordsShown) * *run.comprehension / 100);
+        checked << scaled;
+    }
+    return checked;
+}
+
 bool isAccidentalStart(int chunksShown, qint64 activeMs)
 {
     return chunksShown < kMinRunChunks || activeMs < kMinRunActiveMs;

@@ -5,6 +5,7 @@
 #include "engine/ReadingStats.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -43,6 +44,10 @@ struct JournalRun {
     // The status strip's figures for these counters: speedFigures() over TimeToSeconds().
     SpeedFigures speed() const;
     int speedIn(SpeedUnit unit) const;
+    // The speed times the comprehension score; none for a run without a check.
+    std::optional<int> effectiveSpeedIn(SpeedUnit unit) const;
+    // Steps back per 1,000 words shown; none when the run counted no steps.
+    std::optional<double> stepsBackPerThousandWords() const;
 
     bool operator==(const JournalRun&) const = default;
 };
@@ -70,6 +75,10 @@ struct RecentText {
 
     bool operator==(const RecentText&) const = default;
 };
+
+// The runs that had a comprehension check, their counters scaled by the score, so that their
+// speed is the effective speed: what the journal shows and draws as the effective speed.
+QList<JournalRun> effectiveRuns(const QList<JournalRun>& runs);
 
 // Runs shorter than this are accidental starts and are not recorded.
 inline constexpr int kMinRunChunks = 10;

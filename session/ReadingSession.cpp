@@ -11,6 +11,26 @@
 
 namespace zl {
 
+namespace {
+
+// Steps back reach this many chunks into the past.
+constexpr std::size_t kShownKept = 2000;
+
+bool endsSentence(const QString& chunk)
+{
+    if (chunk.isEmpty())
+        return false;
+    // A closing quote or bracket after the mark still ends the sentence.
+    qsizetype i = chunk.size() - 1;
+    while (i > 0 && (chunk.at(i) == u'"' || chunk.at(i) == u'\'' || chunk.at(i) == u')' ||
+                     chunk.at(i) == u'\u00BB' || chunk.at(i) == u'\u201D'))
+        --i;
+    const QChar c = chunk.at(i);
+    return c == u'.' || c == u'!' || c == u'?' || c == u'\u2026';
+}
+
+} // namespace
+
 ReadingSession::ReadingSession(const LineSource& lines, const ReadingOptions& options,
                                const Clock& clock, QTimer& tickTimer, QObject* parent)
     : QObject(parent), lines_(lines), clock_(clock), timer_(tickTimer), engine_(lines, options)
@@ -107,6 +127,7 @@ void ReadingSession::start()
     resetCounters();
     run_ = {};
     run_.percentStart = percent();
+    forgetShown();
 }
 
 void ReadingSession::stop()
@@ -141,16 +162,93 @@ void ReadingSession::tick()
         --s.PauseTicks;
         return;
     }
-    if (displayShown()) {
-        QStringList chunks;
-        for (int i = 0; i < lineCount_; ++i)
-            chunks << engine_.NextChunk();
-        run_.chunks += int(std::count_if(chunks.cbegin(), chunks.cend(),
-                                         [](const QString& chunk) { return !chunk.isEmpty(); }));
-        Q_EMIT chunksReady(chunks);
-    }
+    if (displayShown())
+        showChunks();
     if (lines_.lineCount() > 0)
         Q_EMIT percentChanged(percent());
+}
+
+void ReadingSession::showChunks()
+{
+    ReadingState& s = engine_.state();
+    QStringList chunks;
+    onScreen_ = 0;
+    for (int i = 0; i < lineCount_; ++i) {
+        const int words = s.WordCount;
+        const int chars = s.CharCount;
+        QString chunk = engine_.NextChunk();
+        if (!chunk.isEmpty()) {
+            ++run_.chunks;
+            ++onScreen_;
+            shown_.push_back({chunk, s.WordCount - words, s.CharCount - chars});
+            if (shown_.size() > kShownKept)
+                shown_.pop_front();
+        }
+        chunks << std::move(chunk);
+    }
+    onScreen_ = std::min(onScreen_, int(shown_.size()));
+    Q_EMIT chunksReady(chunks);
+}
+
+bool ReadingSession::stepBack()
+{
+    const int first = int(shown_.size()) - onScreen_;
+    return first > 0 && rewindTo(first - 1);
+}
+
+bool ReadingSession::stepBackToSentence()
+{
+    const int first = int(shown_.size()) - onScreen_;
+    auto startsSentence = [this](int index) {
+        return index == 0 || endsSentence(shown_[std::size_t(index) - 1].text);
+    };
+    int index = first;
+    if (startsSentence(index))
+        --index;
+    while (index > 0 && !startsSentence(index))
+        --index;
+    return index >= 0 && rewindTo(index);
+}
+
+bool ReadingSession::rewindTo(int index)
+{
+    if (!running_ || !timer_.isActive() || index < 0 || index >= int(shown_.size()))
+        return false;
+    ReadingState& s = engine_.state();
+    while (int(shown_.size()) > index) {
+        const ShownChunk& chunk = shown_.back();
+        s.ReadBuffer.prepend(u' ');
+        s.ReadBuffer.prepend(chunk.text);
+        // Counted when it is shown again; counts folded in by a reset come off the run's.
+        s.WordCount -= chunk.words;
+        s.CharCount -= chunk.chars;
+        --run_.chunks;
+        shown_.pop_back();
+    }
+    if (s.WordCount < 0) {
+        run_.words += s.WordCount;
+        s.WordCount = 0;
+    }
+    if (s.CharCount < 0) {
+        run_.chars += s.CharCount;
+        s.CharCount = 0;
+    }
+    s.EndOfText = false;
+    s.PauseTicks = 0;
+    s.SentenceEnded = index > 0 && endsSentence(shown_.back().text);
+    ++run_.stepsBack;
+    countActiveTime();
+    showChunks();
+    // The screen shown now gets its full delay.
+    restartTickGrid();
+    timer_.start();
+    return true;
+}
+
+void ReadingSession::forgetShown()
+{
+    shown_.clear();
+    onScreen_ = 0;
 }
 
 void ReadingSession::seekPercent(int percent)
@@ -178,11 +276,13 @@ void ReadingSession::restartStream()
 {
     engine_.state().ReadBuffer.clear();
     engine_.state().StreamDone = false;
+    forgetShown();
 }
 
 void ReadingSession::textChanged()
 {
     engine_.state().ReadBuffer.clear();
+    forgetShown();
 }
 
 void ReadingSession::placeAt(int line)

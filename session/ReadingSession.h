@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 
 class QTimer;
@@ -22,6 +23,8 @@ struct RunFacts {
     int chars = 0;
     int words = 0;
     int chunks = 0;
+    // Steps back taken; what they showed again is counted once above.
+    int stepsBack = 0;
     // Ticking with a window showing the chunks; pauses, dialogs and a hidden window left out.
     qint64 activeMs = 0;
 
@@ -86,6 +89,8 @@ public:
     SpeedFigures speed() const;
     // The present run so far; the last run once it has ended.
     RunFacts runFacts() const;
+    // The text the session reads.
+    const LineSource& lines() const { return lines_; }
     void resetWorkTime();
     void resetReadingTime();
 
@@ -119,6 +124,12 @@ public Q_SLOTS:
     void resetCounters();
     // The time each chunk stays on screen; a ticking session starts its new interval now.
     void setDelay(int ms);
+    // While a run ticks: the screen goes back one chunk, or to the start of the sentence on
+    // screen (of the one before when the screen starts a sentence), at once, and the run goes
+    // on from there. What was taken back is counted again only when shown again. False when
+    // there is nothing to go back to.
+    bool stepBack();
+    bool stepBackToSentence();
 
 Q_SIGNALS:
     void chunksReady(const QStringList& chunks);
@@ -141,6 +152,12 @@ private:
     // Adds the time since the last tick to the run's active time when the chunks are shown.
     void countActiveTime();
     bool displayShown() const { return !displayShown_ || displayShown_(); }
+    // Fills the display lines with the next chunks.
+    void showChunks();
+    // Puts the chunks shown from history index `index` on back into the stream and shows the
+    // screen from there.
+    bool rewindTo(int index);
+    void forgetShown();
 
     const LineSource& lines_;
     const Clock& clock_;
@@ -159,6 +176,15 @@ private:
     int tickDelay_ = 0;        // the delay while the timer runs a shortened interval to the grid
     RunFacts run_;             // the run's counters folded in at each reset, and its active time
     qint64 lastActiveMs_ = 0;  // clock time up to which the active time is counted
+    // The chunks of the run shown last, oldest first, with what each added to the counters;
+    // the screen holds the last onScreen_ of them.
+    struct ShownChunk {
+        QString text;
+        int words = 0;
+        int chars = 0;
+    };
+    std::deque<ShownChunk> shown_;
+    int onScreen_ = 0;
 };
 
 } // namespace zl

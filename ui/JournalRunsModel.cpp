@@ -61,6 +61,12 @@ qint64 sortKey(const JournalRun& run, int column, SpeedUnit unit)
         return run.activeMs;
     case JournalRunsModel::Speed:
         return run.speedIn(unit);
+    case JournalRunsModel::Comprehension:
+        return run.comprehension.value_or(-1);
+    case JournalRunsModel::EffectiveSpeed:
+        return run.effectiveSpeedIn(unit).value_or(-1);
+    case JournalRunsModel::StepsBack:
+        return qint64(run.stepsBackPerThousandWords().value_or(-1) * 1000);
     case JournalRunsModel::Delay:
         return run.delayMs;
     case JournalRunsModel::Lines:
@@ -95,7 +101,7 @@ void JournalRunsModel::setUnit(SpeedUnit unit)
 {
     if (unit == unit_)
         return;
-    if (sortColumn_ == Speed) {
+    if (sortColumn_ == Speed || sortColumn_ == EffectiveSpeed) {
         beginResetModel();
         unit_ = unit;
         applySort();
@@ -103,9 +109,9 @@ void JournalRunsModel::setUnit(SpeedUnit unit)
     } else {
         unit_ = unit;
         if (!runs_.isEmpty())
-            Q_EMIT dataChanged(index(0, Speed), index(rowCount() - 1, Speed));
+            Q_EMIT dataChanged(index(0, Speed), index(rowCount() - 1, EffectiveSpeed));
     }
-    Q_EMIT headerDataChanged(Qt::Horizontal, Speed, Speed);
+    Q_EMIT headerDataChanged(Qt::Horizontal, Speed, EffectiveSpeed);
 }
 
 const JournalRun& JournalRunsModel::runAt(int row) const
@@ -140,6 +146,16 @@ QString JournalRunsModel::text(const JournalRun& run, int column) const
         return timeText(run.activeMs);
     case Speed:
         return groupedNumber(run.speedIn(unit_));
+    case Comprehension:
+        return run.comprehension ? QString::number(*run.comprehension) : QString();
+    case EffectiveSpeed:
+        if (const std::optional<int> speed = run.effectiveSpeedIn(unit_))
+            return groupedNumber(*speed);
+        return QString();
+    case StepsBack:
+        if (const std::optional<double> steps = run.stepsBackPerThousandWords())
+            return QLocale(QLocale::Russian).toString(*steps, 'f', 1);
+        return QString();
     case Delay:
         return QString::number(run.delayMs);
     case Lines:
@@ -197,6 +213,13 @@ QVariant JournalRunsModel::headerData(int section, Qt::Orientation orientation, 
         return tr("Время чтения");
     case Speed:
         return unit_ == SpeedUnit::Chars ? tr("Скорость, зн/мин") : tr("Скорость, сл/мин");
+    case Comprehension:
+        return tr("Понимание, %");
+    case EffectiveSpeed:
+        return unit_ == SpeedUnit::Chars ? tr("Эфф. скорость, зн/мин")
+                                         : tr("Эфф. скорость, сл/мин");
+    case StepsBack:
+        return tr("Шагов назад на 1000 слов");
     case Delay:
         return tr("Задержка, мс");
     case Lines:

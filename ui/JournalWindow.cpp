@@ -106,6 +106,15 @@ JournalWindow::JournalWindow(Journal& journal, JournalRecorder& recorder, SpeedU
     auto* unitLabel = new QLabel(tr("&Скорость в:"), this);
     unitLabel->setBuddy(unitBox_);
 
+    measureBox_ = new QComboBox(this);
+    measureBox_->setObjectName(QStringLiteral("journalMeasure"));
+    measureBox_->setAccessibleName(tr("Показатель"));
+    measureBox_->addItem(tr("скорость"), int(Measure::Speed));
+    measureBox_->addItem(tr("эффективная скорость"), int(Measure::EffectiveSpeed));
+    measureBox_->setToolTip(tr("Эффективная скорость: скорость × понимание (прогоны с проверкой)"));
+    auto* measureLabel = new QLabel(tr("&График:"), this);
+    measureLabel->setBuddy(measureBox_);
+
     chart_ = new JournalChart(this);
 
     model_ = new JournalRunsModel(this);
@@ -162,6 +171,9 @@ JournalWindow::JournalWindow(Journal& journal, JournalRecorder& recorder, SpeedU
     figures->addSpacing(12);
     figures->addWidget(unitLabel);
     figures->addWidget(unitBox_);
+    figures->addSpacing(12);
+    figures->addWidget(measureLabel);
+    figures->addWidget(measureBox_);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
@@ -187,6 +199,8 @@ JournalWindow::JournalWindow(Journal& journal, JournalRecorder& recorder, SpeedU
             [this](int index) { setPeriod(Period(periodBox_->itemData(index).toInt())); });
     connect(unitBox_, &QComboBox::activated, this,
             [this](int index) { setUnit(SpeedUnit(unitBox_->itemData(index).toInt())); });
+    connect(measureBox_, &QComboBox::activated, this,
+            [this](int index) { setMeasure(Measure(measureBox_->itemData(index).toInt())); });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { delete_->setEnabled(current.isValid()); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
@@ -295,22 +309,36 @@ QString JournalWindow::periodPhrase(int days) const
     return tr("за %1 %2").arg(days).arg(daysWord(days));
 }
 
+void JournalWindow::setMeasure(Measure measure)
+{
+    measure_ = measure;
+    measureBox_->setCurrentIndex(measureBox_->findData(int(measure)));
+    showFigures();
+}
+
 void JournalWindow::showFigures()
 {
-    const QList<DailyMedian> medians = dailyMedians(readingRuns_, unit_);
+    const QList<JournalRun> runs =
+        measure_ == Measure::Speed ? readingRuns_ : effectiveRuns(readingRuns_);
+    const QList<DailyMedian> medians = dailyMedians(runs, unit_);
     QDate lastDay = QDate::currentDate();
     if (!readingRuns_.isEmpty())
         lastDay = std::max(lastDay, readingRuns_.front().endedAt.toLocalTime().date());
-    chart_->setData(readingRuns_, medians, firstDayShown(), lastDay, unit_);
+    chart_->setData(runs, medians, firstDayShown(), lastDay, unit_);
 
-    const std::optional<JournalRun> best = personalBest(readingRuns_, unit_);
+    const std::optional<JournalRun> best = personalBest(runs, unit_);
+    const bool effective = measure_ == Measure::EffectiveSpeed;
     if (best) {
-        best_->setText(tr("Лучший результат: %1 %2 (%3)")
+        best_->setText((effective ? tr("Лучшая эффективная скорость: %1 %2 (%3)")
+                                  : tr("Лучший результат: %1 %2 (%3)"))
                            .arg(groupedNumber(best->speedIn(unit_)), unitName(unit_),
                                 best->endedAt.toLocalTime().toString(
                                     QStringLiteral("dd.MM.yyyy"))));
     } else {
-        best_->setText(tr("Лучший результат: нет записей за этот период"));
+        best_->setText(effective
+                           ? tr("Лучшая эффективная скорость: нет прогонов с проверкой "
+                                "за этот период")
+                           : tr("Лучший результат: нет записей за этот период"));
     }
 
     const Trend trend = trendOf(medians);

@@ -25,6 +25,9 @@ class JournalWindow : public QWidget {
     Q_OBJECT
 public:
     enum class Period { Days30, Days90, Year, All };
+    // What the chart, the best and the trend are of: the speed, or the speed times the
+    // comprehension score (runs with a check only).
+    enum class Measure { Speed, EffectiveSpeed };
 
     // `journal` is the window's read connection; `recorder` deletes runs and tells of new runs,
     // deletions and failed writes; `notice` is shown until the window is first hidden. All
@@ -37,6 +40,8 @@ public:
     void setPeriod(Period period);
     SpeedUnit unit() const { return unit_; }
     void setUnit(SpeedUnit unit);
+    Measure measure() const { return measure_; }
+    void setMeasure(Measure measure);
 
     // Reads the period's runs again.
     void reload();
@@ -69,6 +74,7 @@ private:
     Dialogs& dialogs_;
     Period period_ = Period::Days30;
     SpeedUnit unit_;
+    Measure measure_ = Measure::Speed;
     QString notice_;
     bool noticeSeen_ = false;
     QString failure_;   // why the last write failed
@@ -85,6 +91,7 @@ private:
     QLabel* status_;
     QComboBox* periodBox_;
     QComboBox* unitBox_;
+    QComboBox* measureBox_;
     JournalChart* chart_;
     JournalRunsModel* model_;
     QTableView* table_;

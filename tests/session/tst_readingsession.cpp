@@ -80,6 +80,9 @@ private Q_SLOTS:
     void newDelayStartsAFreshGrid();
     void countersAndTimes();
     void runFactsCountWhatWasShownWhileItShowed();
+    void stepsBackShowTheChunksAgainAndCountThemOnce();
+    void stepBackToTheSentenceStart();
+    void stepBackOnSeveralLines();
 };
 
 void TestReadingSession::startAndStopKeepTheRunAndItsTime()
@@ -482,6 +485,92 @@ void TestReadingSession::runFactsCountWhatWasShownWhileItShowed()
     QCOMPARE(speed.wordsPerMinute, expected.wordsPerMinute);
     QCOMPARE(speed.charsPerMinute, expected.charsPerMinute);
     QCOMPARE(f.session.runFacts().words, facts.words); // kept once the run has ended
+}
+
+void TestReadingSession::stepsBackShowTheChunksAgainAndCountThemOnce()
+{
+    Fixture f(wordLines(6, 5));
+    f.options.signs = false;
+    QVERIFY(!f.session.stepBack()); // no run
+    f.session.start();
+    QStringList seen;
+    const auto tickUntilShown = [&](int count) {
+        while (seen.size() < count) {
+            f.clock.advance(kDelay);
+            const QStringList chunks = f.tick();
+            if (!chunks.isEmpty())
+                seen << chunks.first();
+        }
+    };
+    tickUntilShown(10);
+    const RunFacts before = f.session.runFacts();
+
+    // At once the chunk before the one on screen; the run goes on from there.
+    QSignalSpy shown(&f.session, &ReadingSession::chunksReady);
+    QVERIFY(f.session.stepBack());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().first().toStringList(), QStringList{seen.at(8)});
+    QCOMPARE(f.session.runFacts().words, before.words - 1);
+    QVERIFY(f.session.stepBack());
+    QVERIFY(f.session.stepBack());
+    QCOMPARE(shown.last().first().toStringList(), QStringList{seen.at(6)});
+    QCOMPARE(f.session.runFacts().stepsBack, 3);
+    QCOMPARE(f.session.ticking(), true);
+    f.clock.advance(kDelay);
+    QCOMPARE(f.tick(), QStringList{seen.at(7)});
+
+    // To the end: every word of the text counted once, whatever was shown twice.
+    QSignalSpy ended(&f.session, &ReadingSession::runEnded);
+    for (int i = 0; i < 200 && ended.isEmpty(); ++i) {
+        f.clock.advance(kDelay);
+        f.tick();
+    }
+    QCOMPARE(ended.size(), 1);
+    const RunFacts facts = ended.first().first().value<RunFacts>();
+    QCOMPARE(facts.words, 30);
+    QCOMPARE(facts.chars, int(f.lines.lines.join(QString()).remove(u' ').size()));
+    QCOMPARE(facts.stepsBack, 3);
+    QVERIFY(!f.session.stepBack()); // the run has ended
+}
+
+void TestReadingSession::stepBackToTheSentenceStart()
+{
+    Fixture f({QStringLiteral("один два три. четыре пять «шесть» семь!»"),
+               QStringLiteral("восемь девять.")});
+    f.session.start();
+    QCOMPARE(f.slotsUntil(QStringLiteral("«шесть»")) > 0, true);
+    QSignalSpy shown(&f.session, &ReadingSession::chunksReady);
+    QVERIFY(f.session.stepBackToSentence());
+    QCOMPARE(shown.last().first().toStringList(), QStringList{QStringLiteral("четыре")});
+    // At the start of a sentence: the one before.
+    QVERIFY(f.session.stepBackToSentence());
+    QCOMPARE(shown.last().first().toStringList(), QStringList{QStringLiteral("один")});
+    QVERIFY(!f.session.stepBackToSentence()); // nothing before the first sentence
+    // A sentence that ends in a mark and a closing quote is a sentence.
+    QCOMPARE(f.slotsUntil(QStringLiteral("восемь")) > 0, true);
+    QVERIFY(f.session.stepBackToSentence());
+    QCOMPARE(shown.last().first().toStringList(), QStringList{QStringLiteral("четыре")});
+    QCOMPARE(f.session.runFacts().stepsBack, 3);
+}
+
+void TestReadingSession::stepBackOnSeveralLines()
+{
+    Fixture f(wordLines(10, 5));
+    f.options.signs = false;
+    f.session.setLineCount(3);
+    f.session.start();
+    QList<QStringList> screens;
+    while (screens.size() < 3) {
+        f.clock.advance(kDelay);
+        const QStringList chunks = f.tick();
+        if (!chunks.isEmpty())
+            screens << chunks;
+    }
+    // One chunk back: the screen starts one chunk earlier.
+    QSignalSpy shown(&f.session, &ReadingSession::chunksReady);
+    QVERIFY(f.session.stepBack());
+    const QStringList expected = {screens.at(1).at(2), screens.at(2).at(0), screens.at(2).at(1)};
+    QCOMPARE(shown.last().first().toStringList(), expected);
 }
 
 #include "tst_readingsession.moc"
