@@ -8,6 +8,12 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
     qt6-translations-l10n
+    # the English interface: lrelease builds it from translations/*.ts (lupdate refreshes them),
+    # Qt6LinguistTools' CMake functions
+    qt6-l10n-tools qt6-tools-dev
+    # the English interface: lrelease builds it from translations/*.ts (lupdate refreshes them),
+    # Qt6LinguistTools' CMake functions
+    qt6-l10n-tools qt6-tools-dev
     libuchardet-dev
     # the training journal: Qt SQL's SQLite driver, and SQLite's header for reading many runs
     libqt6sql6-sqlite libsqlite3-dev
@@ -17,6 +23,9 @@ packages=(
     fontconfig fonts-urw-base35 fonts-liberation2
     # document conversion
     libreoffice-writer-nogui
+    # the comprehension check's words not in the text: Russian from the hunspell dictionary,
+    # English from SCOWL's list of common words
+    hunspell-ru wamerican-small
     # background music: Qt Multimedia decodes through GStreamer (MP3, OGG, FLAC, WAV, the
     # sound of AVI and MOV/MP4 videos)
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -17,14 +19,14 @@ namespace {
 // The speed timer's Tag after a counters reset: two cadences of warm-up before the first figure.
 constexpr int kSpeedWarmUp = -6;
 
-TPanel* makePanel(QWidget* parent, const char* name, const char* caption, const char* hint,
+TPanel* makePanel(QWidget* parent, const char* name, const QString& caption, const QString& hint,
                   int width)
 {
     auto* p = new TPanel(parent);
     p->setObjectName(QString::fromUtf8(name));
     p->setBevels(TPanel::Bevel::None, TPanel::Bevel::None);
-    p->setCaption(QString::fromUtf8(caption));
-    p->setToolTip(QString::fromUtf8(hint));
+    p->setCaption(caption);
+    p->setToolTip(hint);
     p->setFixedWidth(width);
     return p;
 }
@@ -37,26 +39,27 @@ StatusStrip::StatusStrip(QWidget* parent) : TPanel(parent)
     setBevels(TPanel::Bevel::Lowered, TPanel::Bevel::None);
     setCaptionAlignment(Qt::AlignLeft);
     setFixedHeight(17);
-    setAccessibleName(QStringLiteral("Время и скорость"));
+    setAccessibleName(tr("Время и скорость"));
 
-    signs_ = makePanel(this, "PnSigns", "  Скорость чтения в знаках в минуту",
-                       "Переключить на скорость в словах в минуту", 264);
-    signs1_ = makePanel(signs_, "PnSigns1", "", "", 72);
-    words_ = makePanel(this, "PnWords", "  Скорость чтения в словах в минуту",
-                       "Переключить на скорость в знаках в минуту", 272);
-    words1_ = makePanel(words_, "PnWords1", "", "", 72);
-    work_ = makePanel(this, "PnWork", "", "Установить вермя работы --> 0", 44);
-    reading_ = makePanel(this, "PnReading", "0:00:00   ", "Установить время чтения --> 0", 44);
+    signs_ = makePanel(this, "PnSigns", tr("  Скорость чтения в знаках в минуту"),
+                       tr("Переключить на скорость в словах в минуту"), 264);
+    signs1_ = makePanel(signs_, "PnSigns1", QString(), QString(), 72);
+    words_ = makePanel(this, "PnWords", tr("  Скорость чтения в словах в минуту"),
+                       tr("Переключить на скорость в знаках в минуту"), 272);
+    words1_ = makePanel(words_, "PnWords1", QString(), QString(), 72);
+    work_ = makePanel(this, "PnWork", QString(), tr("Установить вермя работы --> 0"), 44);
+    reading_ = makePanel(this, "PnReading", QStringLiteral("0:00:00   "),
+                         tr("Установить время чтения --> 0"), 44);
     for (TPanel* p : {signs_, words_})
         p->setCaptionAlignment(Qt::AlignLeft);
     // Wide enough for the time in the substitute face, hours of two digits included.
     const int timeWidth = reading_->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 8;
     for (TPanel* p : {reading_, work_})
         p->setFixedWidth(std::max(44, timeWidth));
-    signs1_->setAccessibleName(QStringLiteral("Скорость чтения в знаках в минуту"));
-    words1_->setAccessibleName(QStringLiteral("Скорость чтения в словах в минуту"));
-    work_->setAccessibleName(QStringLiteral("Время работы программы"));
-    reading_->setAccessibleName(QStringLiteral("Время быстрого чтения"));
+    signs1_->setAccessibleName(tr("Скорость чтения в знаках в минуту"));
+    words1_->setAccessibleName(tr("Скорость чтения в словах в минуту"));
+    work_->setAccessibleName(tr("Время работы программы"));
+    reading_->setAccessibleName(tr("Время быстрого чтения"));
 
     for (TPanel* parent : {signs_, words_}) {
         auto* inner = new QHBoxLayout(parent);
@@ -184,6 +187,24 @@ void StatusStrip::mirrorToPopup()
     };
     for (const auto& [popupItem, menuItem] : twins)
         popupItem->setChecked(menuItem->isChecked());
+}
+
+void StatusStrip::showNotice(const QString& text, int ms)
+{
+    if (!notice_) {
+        notice_ = new QLabel(this);
+        notice_->setObjectName(QStringLiteral("noticeLabel"));
+        notice_->setTextFormat(Qt::PlainText);
+        notice_->setAutoFillBackground(true);
+        noticeTimer_ = new QTimer(this);
+        noticeTimer_->setSingleShot(true);
+        connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
+    }
+    notice_->setText(QStringLiteral("  ") + text);
+    notice_->setGeometry(1, 1, std::max(0, work_->x() - 1), height() - 2);
+    notice_->raise();
+    notice_->show();
+    noticeTimer_->start(ms);
 }
 
 } // namespace zl

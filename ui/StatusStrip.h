@@ -5,6 +5,8 @@
 #include "ui/TPanel.h"
 
 class QAction;
+class QLabel;
+class QTimer;
 
 namespace zl {
 
@@ -59,6 +61,9 @@ public:
     void showAsChecked();
     // The popup's check marks as the main menu's.
     void mirrorToPopup();
+    // `text` over the speed panels for `ms` milliseconds.
+    void showNotice(const QString& text, int ms);
+    QLabel* noticeLabel() const { return notice_; }
 
 private:
     void clearSpeed();
@@ -69,6 +74,8 @@ private:
     TTimer* workTimer_ = nullptr;
     ViewItems menu_;
     ViewItems popup_;
+    QLabel* notice_ = nullptr;
+    QTimer* noticeTimer_ = nullptr;
 };
 
 } // namespace zl

@@ -3,11 +3,17 @@
 #include "ui/TForm1.h"
 
 #include "engine/DelayStep.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/ApplicationSetup.h"
 #include "session/Clock.h"
 #include "session/MusicControl.h"
 #include "ui/DeferredStart.h"
 #include "ui/EditorPanel.h"
+#include "ui/ComprehensionMenu.h"
+#include "ui/ExerciseMenu.h"
 #include "ui/FileDrop.h"
+#include "ui/InterfaceLanguage.h"
+#include "ui/InterfaceLanguage.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowMenus.h"
@@ -56,7 +62,7 @@ TForm1::TForm1(const FormServices& services, const FormFolders& folders, QWidget
     : QMainWindow(parent), services_(services), folders_(folders)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Зорколист 2.1"));
+    setWindowTitle(applicationTitle());
     setFont(formFont());
     move(19, 22);
     frame_ = new OuterFrame(*this, SettingsBinding::minimumOuterSize);
@@ -108,7 +114,7 @@ void TForm1::FormCreate()
 
     StartDir = folders_.state.isEmpty() ? OpenDir : folders_.state;
     HelpDir = folders_.help.isEmpty() ? StartDir : folders_.help;
-    MnHelp->setVisible(QFileInfo::exists(QDir(HelpDir).filePath(ReadmeName)));
+    MnHelp->setVisible(QFileInfo::exists(helpFilePath(HelpDir)));
     createTraining();
     CaptureSettings(DefaultSettings);
     LoadSettingsFile();
@@ -177,6 +183,25 @@ void TForm1::createTraining()
                                       .window = *this,
                                       .speedInWords = [this] { return MnShowSpeedInWords->isChecked(); }},
                                      this);
+    exerciseMenu_ = new ExerciseMenu(*trainingMenu_->menu(),
+                                     {.training = *training_,
+                                      .session = *session_,
+                                      .clock = *services_.clock,
+                                      .length = *UpDown3,
+                                      .start = [this] { BtStartClick(); },
+                                      .stop = [this] { BtStopClick(); },
+                                      .window = *this},
+                                     this);
+    comprehensionMenu_ = new ComprehensionMenu(
+        *trainingMenu_->menu(),
+        {.training = *training_,
+         .session = *session_,
+         .delay = *UpDown2,
+         .status = *statusStrip_,
+         .readingWindow = [this]() -> QWidget* {
+             return fullScreenVisible() && Form2 ? static_cast<QWidget*>(Form2) : this;
+         }},
+        this);
 }
 
 void TForm1::AttachMusicPlayer()

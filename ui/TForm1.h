@@ -44,6 +44,8 @@ class QTextEdit;
 namespace zl {
 
 class DeferredStart;
+class ComprehensionMenu;
+class ExerciseMenu;
 class SettingsBinding;
 class TForm3;
 class TForm4;
@@ -161,6 +163,8 @@ public:
     // The trainer's rules: the journal, the text's source, the recent texts.
     TrainingController& training() const { return *training_; }
     TrainingMenu& trainingMenu() const { return *trainingMenu_; }
+    ExerciseMenu& exerciseMenu() const { return *exerciseMenu_; }
+    ComprehensionMenu& comprehensionMenu() const { return *comprehensionMenu_; }
     // The editor holds nothing but blanks and line breaks.
     bool editorIsBlank() const { return editorPanel->isBlank(); }
 
@@ -362,6 +366,8 @@ private:
     WindowSettings* windowSettings_ = nullptr;
     TrainingController* training_ = nullptr;
     TrainingMenu* trainingMenu_ = nullptr;
+    ExerciseMenu* exerciseMenu_ = nullptr;
+    ComprehensionMenu* comprehensionMenu_ = nullptr;
 };
 
 } // namespace zl
