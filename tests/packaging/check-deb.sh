@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree with cpack and checks what it holds.
-# Usage: check-deb.sh <build folder> <output folder>
+# Usage: check-deb.sh <build folder> <output folder> <lintian allow-list>
 set -euo pipefail
 build=$1
 out=$2
+allowed=$3
 rm -rf "$out"
 mkdir -p "$out"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" > "$out/cpack.log" 2>&1 ||
@@ -16,9 +17,16 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in \
     ./usr/bin/zorkolist \
-    ./usr/lib/zorkolist/zorkolist-music.so \
-    ./usr/lib/zorkolist/zorkolist-books.so \
+    ./usr/lib/zorkolist/modules/zorkolist-music.so \
+    ./usr/lib/zorkolist/modules/zorkolist-books.so \
     ./usr/share/zorkolist/Readme.rtf \
+    ./usr/share/doc/zorkolist/copyright \
+    ./usr/share/doc/zorkolist/changelog.Debian.gz \
+    ./usr/share/man/man1/zorkolist.1.gz \
+    ./usr/share/man/ru/man1/zorkolist.1.gz \
+    ./usr/share/zorkolist/screenshots/reading.png \
+    ./usr/share/zorkolist/screenshots/editor.png \
+    ./usr/share/zorkolist/screenshots/fullscreen.png \
     ./usr/share/applications/ru.zorkolist.Zorkolist.desktop \
     ./usr/share/metainfo/ru.zorkolist.Zorkolist.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/zorkolist.svg \
@@ -30,7 +38,7 @@ done
 # Only the program's own files: no build-tree marker, no test programs, no library but its music
 # and books modules.
 if grep -E 'portable|tst_|bench|/lib/' <<< "$contents" |
-    grep -vE '^\./usr/lib/(zorkolist/(zorkolist-(music|books)\.so)?)?$'; then
+    grep -vE '^\./usr/lib/(zorkolist/(modules/(zorkolist-(music|books)\.so)?)?)?$'; then
     fail "the package holds files that are not the program's"
 fi
 
@@ -57,4 +65,54 @@ grep -q 'libqt6multimedia6' <<< "$(field Depends)" || fail "Depends lacks Qt Mul
 grep -q 'libpoppler-qt6' <<< "$(field Depends)" || fail "Depends lacks the PDF library"
 grep -q 'libzip' <<< "$(field Depends)" || fail "Depends lacks the zip library"
 desktop-file-validate "$root/usr/share/applications/ru.zorkolist.Zorkolist.desktop"
+
+# The modules are the program's own: no maintainer script runs ldconfig for them.
+control="$out/control"
+dpkg-deb -e "$deb" "$control"
+for script in postinst postrm triggers shlibs; do
+    [ ! -e "$control/$script" ] || fail "the package has a $script: $(cat "$control/$script")"
+done
+
+# The changelog's newest entry is this package's version; the copyright file is machine-readable
+# and names the project's licence.
+version=$(zcat "$root/usr/share/doc/zorkolist/changelog.Debian.gz" | head -1 | sed -E 's/^zorkolist \(([^)]*)\).*/\1/')
+[ "$version" = "$(field Version)" ] ||
+    fail "the changelog's version $version is not the package's $(field Version)"
+copyright="$root/usr/share/doc/zorkolist/copyright"
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file names no GPL-3+"
+
+# The manual pages render without a warning, the Russian one in Russian.
+for page in man1/zorkolist.1.gz ru/man1/zorkolist.1.gz; do
+    warnings=$(MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page: $warnings"
+done
+# `man zorkolist` finds them where they are installed, by the reader's language.
+[ "$(MANPATH="$root/usr/share/man" man -w zorkolist)" = "$root/usr/share/man/man1/zorkolist.1.gz" ] ||
+    fail "man finds no English page"
+[ "$(MANPATH="$root/usr/share/man" man -L ru_RU.UTF-8 -w zorkolist)" = \
+    "$root/usr/share/man/ru/man1/zorkolist.1.gz" ] || fail "man finds no Russian page"
+MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/man1/zorkolist.1.gz" 2>/dev/null | grep -q -- '--export-journal' ||
+    fail "the manual page lacks the journal export"
+MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/ru/man1/zorkolist.1.gz" 2>/dev/null | grep -q 'ПАРАМЕТРЫ' ||
+    fail "the Russian manual page is not Russian"
+
+# The screenshots are the size the metainfo gives for them.
+metainfo="$root/usr/share/metainfo/ru.zorkolist.Zorkolist.metainfo.xml"
+while read -r line; do
+    size=$(sed -E 's/width="([0-9]*)" height="([0-9]*)".*/\1x\2/' <<< "$line")
+    name=${line##*/}
+    shot="$root/usr/share/zorkolist/screenshots/$name"
+    [ -f "$shot" ] || fail "the metainfo's $name is not in the package"
+    file "$shot" | grep -q "PNG image data, ${size/x/ x }," || fail "$name is not a $size PNG: $(file "$shot")"
+done < <(grep -o 'width="[0-9]*" height="[0-9]*">[^<]*' "$metainfo")
+
+# lintian: no error, and no warning but those the allow-list explains.
+lintian --fail-on none --tag-display-limit 0 --display-level '>=warning' "$deb" \
+    > "$out/lintian.log" 2>&1 || { cat "$out/lintian.log"; fail "lintian did not run"; }
+allow=$({ grep -vE '^\s*(#|$)' "$allowed" || true; } | awk '{print $1}' | paste -sd '|')
+if grep -E '^[EW]: ' "$out/lintian.log" | grep -vE "^W: zorkolist[^:]*: (${allow:-^})( |$)"; then
+    fail "lintian (the whole report is in $out/lintian.log)"
+fi
 echo "ok"
