@@ -201,7 +201,12 @@ void StatusStrip::showNotice(const QString& text, int ms)
         connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
     }
     notice_->setText(QStringLiteral("  ") + text);
-    notice_->setGeometry(1, 1, std::max(0, work_->x() - 1), height() - 2);
+    // Over the speed panels, up to the first time panel shown.
+    int right = width() - 1;
+    for (const TPanel* time : {work_, reading_})
+        if (time->isVisible())
+            right = std::min(right, time->x());
+    notice_->setGeometry(1, 1, std::max(0, right - 1), height() - 2);
     notice_->raise();
     notice_->show();
     noticeTimer_->start(ms);
