@@ -48,7 +48,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 grep -q 'libqt6widgets6' <<< "$(field Depends)" || fail "Depends lacks the Qt libraries: $(field Depends)"
 grep -q 'libc6' <<< "$(field Depends)" || fail "Depends not computed from the binary"
-for recommended in libreoffice-writer-nogui gstreamer1.0-plugins-good; do
+for recommended in libreoffice-writer-nogui gstreamer1.0-plugins-good hunspell-ru wamerican-small; do
     grep -q "$recommended" <<< "$(field Recommends)" || fail "Recommends lacks $recommended"
 done
 description=$(field Description)
@@ -82,6 +82,11 @@ copyright="$root/usr/share/doc/zorkolist/copyright"
 head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in the machine-readable format"
 grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file names no GPL-3+"
+metainfo="$root/usr/share/metainfo/ru.zorkolist.Zorkolist.metainfo.xml"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "the metainfo's licence is not the copyright file's"
+grep -q "<url type=\"homepage\">$(field Homepage)</url>" "$metainfo" ||
+    fail "the metainfo's homepage is not the package's $(field Homepage)"
 
 # The manual pages render without a warning, the Russian one in Russian.
 for page in man1/zorkolist.1.gz ru/man1/zorkolist.1.gz; do
@@ -99,7 +104,6 @@ MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/ru/man1/zorkolist.1.gz" 2>/dev/
     fail "the Russian manual page is not Russian"
 
 # The screenshots are the size the metainfo gives for them.
-metainfo="$root/usr/share/metainfo/ru.zorkolist.Zorkolist.metainfo.xml"
 while read -r line; do
     size=$(sed -E 's/width="([0-9]*)" height="([0-9]*)".*/\1x\2/' <<< "$line")
     name=${line##*/}
