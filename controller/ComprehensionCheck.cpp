@@ -26,26 +26,49 @@ bool lettersOnly(const QString& word)
     return std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetter(); });
 }
 
-// Whole-word tokens of a line and the letter runs inside them, comparable.
-template <typename Visit>
-void forEachToken(const QString& line, Visit visit)
+char16_t folded(QChar c)
 {
-    const QList<QStringView> tokens = QStringView(line).split(u' ', Qt::SkipEmptyParts);
-    for (QStringView token : tokens) {
-        const QString whole = comparableWord(token.trimmed());
-        if (whole.isEmpty())
+    const char16_t lower = c.toLower().unicode();
+    return lower == u'ё' ? u'е' : lower;
+}
+
+// The words looked for in the text, with the first two letters of each for a quick pass.
+struct Lookup {
+    QSet<QString> words;
+    QSet<quint32> starts;
+
+    void insert(const QString& comparable)
+    {
+        words.insert(comparable);
+        starts.insert(quint32(comparable.at(0).unicode()) << 16 | comparable.at(1).unicode());
+    }
+};
+
+// Calls `visit` with each run of letters in `line` that may be a looked-for word, comparable.
+// Words of the lists and the words asked are letters alone, so a word of the text that has
+// them is such a run, whatever marks or hyphens stand around it.
+template <typename Visit>
+void forEachLetterRun(const QString& line, const Lookup& lookup, Visit visit)
+{
+    const QChar* text = line.constData();
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i < size;) {
+        if (!text[i].isLetter()) {
+            ++i;
             continue;
-        visit(whole);
-        if (!lettersOnly(whole)) {
-            qsizetype from = 0;
-            for (qsizetype i = 0; i <= whole.size(); ++i) {
-                if (i == whole.size() || !whole.at(i).isLetter()) {
-                    if (i > from)
-                        visit(whole.mid(from, i - from));
-                    from = i + 1;
-                }
-            }
         }
+        qsizetype end = i + 1;
+        while (end < size && text[end].isLetter())
+            ++end;
+        const qsizetype length = end - i;
+        if (length >= kMinAskedLength &&
+            lookup.starts.contains(quint32(folded(text[i])) << 16 | folded(text[i + 1]))) {
+            QString word(length, Qt::Uninitialized);
+            for (qsizetype k = 0; k < length; ++k)
+                word[k] = QChar(folded(text[i + k]));
+            visit(word);
+        }
+        i = end;
     }
 }
 
@@ -132,7 +155,9 @@ std::optional<ComprehensionCheck> buildCheck(const ShownWords& shown, const Line
     // Distractor candidates for each seen candidate: same length (then ±1, ±2), the same
     // ending first.
     QList<QStringList> offered;
-    QSet<QString> lookedFor(seenCandidates.cbegin(), seenCandidates.cend());
+    Lookup lookedFor;
+    for (const QString& word : seenCandidates)
+        lookedFor.insert(word);
     for (int round = 0; round < kRounds; ++round) {
         offered.clear();
         for (const QString& seen : seenCandidates) {
@@ -166,9 +191,9 @@ std::optional<ComprehensionCheck> buildCheck(const ShownWords& shown, const Line
         QSet<QString> inText;
         const int lines = text.lineCount();
         for (int i = 0; i < lines; ++i)
-            forEachToken(text.line(i), [&](const QString& token) {
-                if (lookedFor.contains(token))
-                    inText.insert(token);
+            forEachLetterRun(text.line(i), lookedFor, [&](const QString& word) {
+                if (lookedFor.words.contains(word))
+                    inText.insert(word);
             });
 
         QStringList seen;

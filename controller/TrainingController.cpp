@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThreadPool>
 
 namespace zl {
 
@@ -39,8 +40,12 @@ TrainingController::TrainingController(ReadingSession& session, const QString& s
     pace_ = AutoPace(trainer.value(QLatin1String(kStreakKey), 0).toInt());
     connect(&session_, &ReadingSession::runEnded, this, &TrainingController::runEnded);
     connect(&session_, &ReadingSession::runningChanged, this, [this](bool running) {
-        if (running)
-            shown_.clear();
+        if (!running)
+            return;
+        shown_.clear();
+        // The lists take a few hundred milliseconds to read: read while the run goes.
+        if (checkEnabled_ && !wordLists_)
+            QThreadPool::globalInstance()->start([] { WordLists::system(); });
     });
     connect(&session_, &ReadingSession::chunksReady, this, [this](const QStringList& chunks) {
         for (const QString& chunk : chunks)
