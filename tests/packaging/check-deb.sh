@@ -75,11 +75,13 @@ done
 
 # The changelog's newest entry is this package's version; the copyright file is machine-readable
 # and names the project's licence.
-version=$(zcat "$root/usr/share/doc/zorkolist/changelog.Debian.gz" | head -1 | sed -E 's/^zorkolist \(([^)]*)\).*/\1/')
+version=$(zcat "$root/usr/share/doc/zorkolist/changelog.Debian.gz" | head -1 |
+    sed -E 's/^zorkolist \(([^)]*)\).*/\1/')
 [ "$version" = "$(field Version)" ] ||
     fail "the changelog's version $version is not the package's $(field Version)"
 copyright="$root/usr/share/doc/zorkolist/copyright"
-head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+format='Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+head -1 "$copyright" | grep -qxF "$format" ||
     fail "the copyright file is not in the machine-readable format"
 grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file names no GPL-3+"
 metainfo="$root/usr/share/metainfo/ru.zorkolist.Zorkolist.metainfo.xml"
@@ -90,18 +92,20 @@ grep -q "<url type=\"homepage\">$(field Homepage)</url>" "$metainfo" ||
 
 # The manual pages render without a warning, the Russian one in Russian.
 for page in man1/zorkolist.1.gz ru/man1/zorkolist.1.gz; do
-    warnings=$(MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/$page" 2>&1 >/dev/null)
+    warnings=$(MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/$page" \
+        2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$page: $warnings"
 done
 # `man zorkolist` finds them where they are installed, by the reader's language.
-[ "$(MANPATH="$root/usr/share/man" man -w zorkolist)" = "$root/usr/share/man/man1/zorkolist.1.gz" ] ||
+[ "$(MANPATH="$root/usr/share/man" man -w zorkolist)" = \
+    "$root/usr/share/man/man1/zorkolist.1.gz" ] ||
     fail "man finds no English page"
 [ "$(MANPATH="$root/usr/share/man" man -L ru_RU.UTF-8 -w zorkolist)" = \
     "$root/usr/share/man/ru/man1/zorkolist.1.gz" ] || fail "man finds no Russian page"
-MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/man1/zorkolist.1.gz" 2>/dev/null | grep -q -- '--export-journal' ||
-    fail "the manual page lacks the journal export"
-MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/ru/man1/zorkolist.1.gz" 2>/dev/null | grep -q 'ПАРАМЕТРЫ' ||
-    fail "the Russian manual page is not Russian"
+MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/man1/zorkolist.1.gz" 2>/dev/null |
+    grep -q -- '--export-journal' || fail "the manual page lacks the journal export"
+MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/ru/man1/zorkolist.1.gz" 2>/dev/null |
+    grep -q 'ПАРАМЕТРЫ' || fail "the Russian manual page is not Russian"
 
 # The screenshots are the size the metainfo gives for them.
 while read -r line; do
@@ -109,7 +113,8 @@ while read -r line; do
     name=${line##*/}
     shot="$root/usr/share/zorkolist/screenshots/$name"
     [ -f "$shot" ] || fail "the metainfo's $name is not in the package"
-    file "$shot" | grep -q "PNG image data, ${size/x/ x }," || fail "$name is not a $size PNG: $(file "$shot")"
+    file "$shot" | grep -q "PNG image data, ${size/x/ x }," ||
+        fail "$name is not a $size PNG: $(file "$shot")"
 done < <(grep -o 'width="[0-9]*" height="[0-9]*">[^<]*' "$metainfo")
 
 # lintian: no error, and no warning but those the allow-list explains.
