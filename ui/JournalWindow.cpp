@@ -9,6 +9,7 @@
 #include "ui/Dialogs.h"
 #include "ui/JournalChart.h"
 #include "ui/JournalRunsModel.h"
+#include "ui/SchulteJournalView.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -191,7 +193,13 @@ JournalWindow::JournalWindow(Journal& journal, JournalRecorder& recorder, SpeedU
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(figures);
     layout->addWidget(status_);
-    layout->addWidget(splitter, 1);
+    // Reading runs on the first tab, Schulte rounds on the second.
+    schulte_ = new SchulteJournalView(journal_, recorder_, this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("journalTabs"));
+    tabs->addTab(splitter, tr("&Чтение"));
+    tabs->addTab(schulte_, tr("Таблицы &Шульте"));
+    layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
     resize(960, 680);
 

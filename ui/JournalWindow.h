@@ -20,6 +20,7 @@ class Journal;
 class JournalChart;
 class JournalRecorder;
 class JournalRunsModel;
+class SchulteJournalView;
 
 class JournalWindow : public QWidget {
     Q_OBJECT
@@ -54,6 +55,8 @@ public:
     JournalChart* chart() const { return chart_; }
     QTableView* table() const { return table_; }
     JournalRunsModel* model() const { return model_; }
+    // The tab of the Schulte rounds.
+    SchulteJournalView* schulteView() const { return schulte_; }
     QString bestText() const;
     QString trendText() const;
     QString statusText() const;
@@ -97,6 +100,7 @@ private:
     QTableView* table_;
     QPushButton* delete_;
     QPushButton* export_;
+    SchulteJournalView* schulte_;
 };
 
 } // namespace zl

@@ -2,6 +2,7 @@
 #include "controller/TrainingController.h"
 #include "session/MusicControl.h"
 #include "ui/DeferredStart.h"
+#include "ui/ExerciseMenu.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
@@ -91,6 +92,7 @@ void TForm1::ActCloseExecute()
     }
     SaveLastEdit();
     training().closing();
+    exerciseMenu_->closing(); // the user's "Длина" is saved, not a widening run's
     Settings.setReading(running());
     Settings.setMusicOn(musicControl().musicOn());
     SaveSettingsFile();
