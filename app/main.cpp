@@ -11,7 +11,7 @@
 #include "session/Clock.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/FileDrop.h"
-#include "ui/KeyDispatcher.h"
+#include "ui/ProgramWindows.h"
 #include "ui/QtDialogs.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
@@ -94,6 +94,7 @@ std::optional<int> exportJournal(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("zorkolist")); // the state folder's name
     const zl::ProgramFolders folders = zl::ProgramFolders::choose(
         QCoreApplication::applicationDirPath(), QStringLiteral(ZL_DATA_FROM_EXECUTABLE));
+    zl::setUpLanguage(folders.state); // the reason of a failed export
     const QString journal = QDir(folders.state).filePath(QLatin1String(zl::kJournalFileName));
     QString error;
     if (!zl::exportJournalCsv(journal, QString::fromLocal8Bit(argv[2]), &error)) {
@@ -129,6 +130,7 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
+    zl::setUpLanguage(folders.state);
     QApplication::setWindowIcon(folders.portable ? iconBesideProgram()
                                                  : QIcon::fromTheme(QStringLiteral("zorkolist")));
 
@@ -140,16 +142,10 @@ int main(int argc, char* argv[])
     // Qt Multimedia and the sound libraries with the first music played.
     zl::LazyMusicPlayer player(moduleFolders());
     // The window shows before the saved editor text is read, which grows with the text.
-    zl::TForm1 form1({&dialogs, &clock, &converter, &player}, {folders.state, folders.help},
-                     nullptr, {.textAfterFirstPaint = true});
-    // Installed before the window shows, so that the window's watch for early input, which
-    // starts as it shows, sees each key before the dispatcher acts on it.
-    zl::KeyDispatcher keys(&form1);
-    app.installEventFilter(&keys);
-    form1.show();
-    const std::unique_ptr<zl::TForm2> fullScreen = form1.createFullScreenWindow();
-    zl::TForm2& form2 = *fullScreen;
-    form1.RestoreSession();
+    const zl::ProgramWindows windows({&dialogs, &clock, &converter, &player},
+                                     {folders.state, folders.help}, {.textAfterFirstPaint = true});
+    zl::TForm1& form1 = windows.form1();
+    zl::TForm2& form2 = windows.form2();
 
     QObject::connect(&instance, &zl::SingleInstance::requested, &form1,
                      [&form1, &form2](const QString& path) {

@@ -2,6 +2,8 @@
 // release of the memory a stopped reading leaves.
 #include "formats/BookControl.h"
 
+#include <QCoreApplication>
+
 #include <cstdlib>
 
 #ifdef __GLIBC__
@@ -28,9 +30,10 @@ bool BookGuard::stop()
     if (!error_.isEmpty())
         return true;
     if (control_.cancel && control_.cancel->load(std::memory_order_relaxed))
-        error_ = QStringLiteral("загрузка отменена");
+        error_ = QCoreApplication::translate("Formats", "загрузка отменена");
     else if (clock_.elapsed() > control_.timeLimitMs)
-        error_ = QStringLiteral("файл не удалось прочитать за %1 с: он слишком сложен или "
+        error_ = QCoreApplication::translate(
+                     "Formats", "файл не удалось прочитать за %1 с: он слишком сложен или "
                                 "повреждён")
                      .arg(control_.timeLimitMs / 1000);
     return !error_.isEmpty();

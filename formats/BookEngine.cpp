@@ -6,6 +6,8 @@
 #include "formats/PdfReader.h"
 #include "formats/ZipArchive.h"
 
+#include <QCoreApplication>
+
 namespace zl {
 
 namespace {
@@ -58,7 +60,7 @@ std::optional<QStringList> read(const QByteArray& bytes, BookFormat* format,
         }
         const QString entry = fb2Entry(*archive);
         if (entry.isEmpty()) {
-            *reason = QStringLiteral("в архиве нет книги FB2 или EPUB");
+            *reason = QCoreApplication::translate("Formats", "в архиве нет книги FB2 или EPUB");
             return std::nullopt;
         }
         if (const std::optional<QByteArray> fb2 = archive->read(entry, reason))
@@ -66,7 +68,7 @@ std::optional<QStringList> read(const QByteArray& bytes, BookFormat* format,
         return std::nullopt;
     }
     default:
-        *reason = QStringLiteral("это не книга");
+        *reason = QCoreApplication::translate("Formats", "это не книга");
         return std::nullopt;
     }
 }

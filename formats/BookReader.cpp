@@ -7,6 +7,8 @@
 #include "formats/TextFileLoader.h"
 #include "formats/ZipArchive.h"
 
+#include <QCoreApplication>
+
 namespace zl {
 
 namespace {
@@ -29,19 +31,23 @@ QString messageFor(BookFormat format, const QString& reason)
 {
     switch (format) {
     case BookFormat::Pdf:
-        return QStringLiteral("Не удалось открыть PDF-файл: %1.").arg(reason);
+        return QCoreApplication::translate("Formats", "Не удалось открыть PDF-файл: %1.")
+            .arg(reason);
     case BookFormat::Epub:
-        return QStringLiteral("Не удалось открыть книгу EPUB: %1.").arg(reason);
+        return QCoreApplication::translate("Formats", "Не удалось открыть книгу EPUB: %1.")
+            .arg(reason);
     default:
-        return QStringLiteral("Не удалось открыть книгу FB2: %1.").arg(reason);
+        return QCoreApplication::translate("Formats", "Не удалось открыть книгу FB2: %1.")
+            .arg(reason);
     }
 }
 
 // Without the readers a book fails as a broken file of its format does.
 QString brokenReason(BookFormat format)
 {
-    return format == BookFormat::Pdf ? QStringLiteral("PDF-файл повреждён")
-                                     : QStringLiteral("архив повреждён или обрезан");
+    return format == BookFormat::Pdf
+               ? QCoreApplication::translate("Formats", "PDF-файл повреждён")
+               : QCoreApplication::translate("Formats", "архив повреждён или обрезан");
 }
 
 } // namespace
@@ -82,7 +88,7 @@ std::optional<QStringList> BookReader::read(const QByteArray& bytes, BookFormat 
     std::optional<QStringList> paragraphs;
     switch (format) {
     case BookFormat::None:
-        reason = QStringLiteral("это не книга");
+        reason = QCoreApplication::translate("Formats", "это не книга");
         break;
     case BookFormat::Fb2:
         paragraphs = Fb2Reader::read(bytes, control, &reason);

@@ -6,6 +6,7 @@
 #include "formats/ParagraphCollector.h"
 #include "formats/ZipArchive.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
@@ -552,7 +553,7 @@ std::optional<std::vector<XmlElement>> xmlElements(const QByteArray& bytes, QStr
         if (token != QXmlStreamReader::StartElement)
             continue;
         if (++depth > kMaxMarkupDepth || elements.size() > 1'000'000) {
-            *error = QStringLiteral("разметка вложена слишком глубоко");
+            *error = QCoreApplication::translate("Formats", "разметка вложена слишком глубоко");
             return std::nullopt;
         }
         XmlElement element{xml.name().toString(), {}};
@@ -659,8 +660,9 @@ std::optional<QStringList> EpubReader::read(ZipArchive& archive, const BookContr
             return fail(reason);
         const auto elements = xmlElements(*bytes, &reason);
         if (!elements)
-            return fail(
-                QStringLiteral("описание книги EPUB (container.xml) повреждено: %1").arg(reason));
+            return fail(QCoreApplication::translate(
+                            "Formats", "описание книги EPUB (container.xml) повреждено: %1")
+                            .arg(reason));
         for (const XmlElement& element : *elements) {
             if (element.name == u"rootfile") {
                 packagePath = resolvePath(
@@ -677,7 +679,8 @@ std::optional<QStringList> EpubReader::read(ZipArchive& archive, const BookContr
                 packages << name;
         }
         if (packages.size() != 1)
-            return fail(QStringLiteral("в книге EPUB нет описания содержимого"));
+            return fail(
+                QCoreApplication::translate("Formats", "в книге EPUB нет описания содержимого"));
         packagePath = packages.front();
     }
 
@@ -686,7 +689,9 @@ std::optional<QStringList> EpubReader::read(ZipArchive& archive, const BookContr
         return fail(reason);
     const auto elements = xmlElements(*package, &reason);
     if (!elements)
-        return fail(QStringLiteral("описание содержимого книги EPUB повреждено: %1").arg(reason));
+        return fail(
+            QCoreApplication::translate("Formats", "описание содержимого книги EPUB повреждено: %1")
+                .arg(reason));
     const QString base = folderOf(packagePath);
     QHash<QString, QString> manifest;
     struct SpineItem {
@@ -707,15 +712,16 @@ std::optional<QStringList> EpubReader::read(ZipArchive& archive, const BookContr
         }
     }
     if (spine.empty())
-        return fail(QStringLiteral("в книге EPUB нет списка глав"));
+        return fail(QCoreApplication::translate("Formats", "в книге EPUB нет списка глав"));
 
     const QSet<QString> encrypted = encryptedPaths(archive);
     const bool rights =
         !archive.findCaseInsensitive(QStringLiteral("META-INF/rights.xml")).isEmpty();
     for (const SpineItem& item : spine) {
         if (encrypted.contains(item.path) || (rights && !encrypted.isEmpty()))
-            return fail(QStringLiteral("книга EPUB защищена от копирования (DRM), её текст "
-                                       "зашифрован"));
+            return fail(QCoreApplication::translate(
+                "Formats", "книга EPUB защищена от копирования (DRM), её текст "
+                           "зашифрован"));
     }
 
     ParagraphCollector text;
@@ -747,7 +753,7 @@ std::optional<QStringList> EpubReader::read(ZipArchive& archive, const BookContr
         return fail(guard.error());
     QStringList paragraphs = text.take() + later.take();
     if (paragraphs.isEmpty())
-        return fail(QStringLiteral("в книге нет текста"));
+        return fail(QCoreApplication::translate("Formats", "в книге нет текста"));
     return paragraphs;
 }
 

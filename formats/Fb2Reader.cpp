@@ -4,6 +4,7 @@
 #include "formats/MarkupLimits.h"
 #include "formats/ParagraphCollector.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -95,13 +96,14 @@ std::optional<QStringList> Fb2Reader::read(QByteArrayView bytes, const BookContr
             break;
         case QXmlStreamReader::StartElement: {
             if (++depth > kMaxMarkupDepth)
-                return fail(QStringLiteral("разметка вложена слишком глубоко"));
+                return fail(
+                    QCoreApplication::translate("Formats", "разметка вложена слишком глубоко"));
             if (skipFrom)
                 break;
             const QStringView name = xml.name();
             if (depth == 1) {
                 if (name != u"FictionBook")
-                    return fail(QStringLiteral("это не книга FB2"));
+                    return fail(QCoreApplication::translate("Formats", "это не книга FB2"));
                 rootSeen = true;
                 break;
             }
@@ -164,15 +166,15 @@ std::optional<QStringList> Fb2Reader::read(QByteArrayView bytes, const BookContr
     }
     if (xml.hasError()) {
         if (!rootSeen && xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-            return fail(QStringLiteral("это не книга FB2"));
+            return fail(QCoreApplication::translate("Formats", "это не книга FB2"));
         return fail(xmlErrorText(xml, entities));
     }
     if (!rootSeen)
-        return fail(QStringLiteral("это не книга FB2"));
+        return fail(QCoreApplication::translate("Formats", "это не книга FB2"));
     QStringList paragraphs = mainText.take();
     paragraphs += notes.take();
     if (paragraphs.isEmpty())
-        return fail(QStringLiteral("в книге нет текста"));
+        return fail(QCoreApplication::translate("Formats", "в книге нет текста"));
     return paragraphs;
 }
 

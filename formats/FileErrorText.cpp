@@ -1,6 +1,7 @@
 // FileErrorText: the system's error texts of common failures mapped to Russian ones.
 #include "formats/FileErrorText.h"
 
+#include <QCoreApplication>
 #include <QFileDevice>
 
 #include <cerrno>
@@ -11,33 +12,33 @@ namespace {
 
 struct Reason {
     int code;
-    const char16_t* text;
+    const char* text;
 };
 
 // QFile reports the system's own English text for a failure (strerror, or Qt's copy of it for
 // a few codes); that text tells which of these it was.
 constexpr Reason kReasons[] = {
-    {ENOENT, u"файл не найден"},
-    {ENOTDIR, u"в пути к файлу нет такой папки"},
-    {EACCES, u"нет доступа"},
-    {EPERM, u"нет доступа"},
-    {EISDIR, u"это папка, а не файл"},
-    {EIO, u"ошибка ввода-вывода"},
-    {EFBIG, u"файл слишком большой"},
-    {EOVERFLOW, u"файл слишком большой"},
-    {ENOSPC, u"на диске нет места"},
-    {EDQUOT, u"на диске нет места"},
-    {EROFS, u"диск защищён от записи"},
-    {EMFILE, u"открыто слишком много файлов"},
-    {ENFILE, u"открыто слишком много файлов"},
-    {ENOMEM, u"не хватает памяти"},
-    {ENAMETOOLONG, u"слишком длинное имя файла"},
-    {ELOOP, u"слишком много символических ссылок"},
-    {EBUSY, u"файл занят"},
-    {ETXTBSY, u"файл занят"},
-    {ENXIO, u"устройство недоступно"},
-    {ENODEV, u"устройство недоступно"},
-    {EINVAL, u"файл нельзя прочитать таким образом"},
+    {ENOENT, QT_TRANSLATE_NOOP("Formats", "файл не найден")},
+    {ENOTDIR, QT_TRANSLATE_NOOP("Formats", "в пути к файлу нет такой папки")},
+    {EACCES, QT_TRANSLATE_NOOP("Formats", "нет доступа")},
+    {EPERM, QT_TRANSLATE_NOOP("Formats", "нет доступа")},
+    {EISDIR, QT_TRANSLATE_NOOP("Formats", "это папка, а не файл")},
+    {EIO, QT_TRANSLATE_NOOP("Formats", "ошибка ввода-вывода")},
+    {EFBIG, QT_TRANSLATE_NOOP("Formats", "файл слишком большой")},
+    {EOVERFLOW, QT_TRANSLATE_NOOP("Formats", "файл слишком большой")},
+    {ENOSPC, QT_TRANSLATE_NOOP("Formats", "на диске нет места")},
+    {EDQUOT, QT_TRANSLATE_NOOP("Formats", "на диске нет места")},
+    {EROFS, QT_TRANSLATE_NOOP("Formats", "диск защищён от записи")},
+    {EMFILE, QT_TRANSLATE_NOOP("Formats", "открыто слишком много файлов")},
+    {ENFILE, QT_TRANSLATE_NOOP("Formats", "открыто слишком много файлов")},
+    {ENOMEM, QT_TRANSLATE_NOOP("Formats", "не хватает памяти")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("Formats", "слишком длинное имя файла")},
+    {ELOOP, QT_TRANSLATE_NOOP("Formats", "слишком много символических ссылок")},
+    {EBUSY, QT_TRANSLATE_NOOP("Formats", "файл занят")},
+    {ETXTBSY, QT_TRANSLATE_NOOP("Formats", "файл занят")},
+    {ENXIO, QT_TRANSLATE_NOOP("Formats", "устройство недоступно")},
+    {ENODEV, QT_TRANSLATE_NOOP("Formats", "устройство недоступно")},
+    {EINVAL, QT_TRANSLATE_NOOP("Formats", "файл нельзя прочитать таким образом")},
 };
 
 } // namespace
@@ -49,24 +50,24 @@ QString fileErrorText(const QFileDevice& file)
     const QString system = file.errorString();
     // Qt's own text when a folder is opened as a file.
     if (system == QLatin1StringView("file to open is a directory"))
-        return QStringLiteral("это папка, а не файл");
+        return QCoreApplication::translate("Formats", "это папка, а не файл");
     for (const Reason& reason : kReasons) {
         if (system == qt_error_string(reason.code))
-            return QString::fromUtf16(reason.text);
+            return QCoreApplication::translate("Formats", reason.text);
     }
     switch (file.error()) {
     case QFileDevice::ReadError:
-        return QStringLiteral("ошибка чтения");
+        return QCoreApplication::translate("Formats", "ошибка чтения");
     case QFileDevice::WriteError:
-        return QStringLiteral("ошибка записи");
+        return QCoreApplication::translate("Formats", "ошибка записи");
     case QFileDevice::ResourceError:
-        return QStringLiteral("не хватает ресурсов системы");
+        return QCoreApplication::translate("Formats", "не хватает ресурсов системы");
     case QFileDevice::PermissionsError:
-        return QStringLiteral("нет доступа");
+        return QCoreApplication::translate("Formats", "нет доступа");
     case QFileDevice::OpenError:
-        return QStringLiteral("файл не открывается");
+        return QCoreApplication::translate("Formats", "файл не открывается");
     default:
-        return QStringLiteral("неизвестная ошибка");
+        return QCoreApplication::translate("Formats", "неизвестная ошибка");
     }
 }
 

@@ -2,6 +2,8 @@
 // readers.
 #include "formats/MarkupLimits.h"
 
+#include <QCoreApplication>
+
 namespace zl {
 
 namespace {
@@ -14,9 +16,9 @@ constexpr int kMaxEntityNesting = 64;
 QString bookSizeError(qsizetype paragraphs, qsizetype chars)
 {
     if (chars > kMaxBookChars)
-        return QStringLiteral("текст книги слишком велик");
+        return QCoreApplication::translate("Formats", "текст книги слишком велик");
     if (paragraphs > kMaxBookParagraphs)
-        return QStringLiteral("в книге слишком много абзацев");
+        return QCoreApplication::translate("Formats", "в книге слишком много абзацев");
     return {};
 }
 
@@ -85,10 +87,12 @@ qint64 EntityExpansion::expandedSize(const QString& name, int depth)
 QString xmlErrorText(const QXmlStreamReader& reader, const EntityExpansion& entities)
 {
     if (entities.overLimit() && reader.error() == QXmlStreamReader::NotWellFormedError)
-        return QStringLiteral("в разметке слишком много подстановок (сущностей)");
+        return QCoreApplication::translate("Formats",
+                                           "в разметке слишком много подстановок (сущностей)");
     if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-        return QStringLiteral("файл обрезан");
-    return QStringLiteral("разметка повреждена (строка %1)").arg(reader.lineNumber());
+        return QCoreApplication::translate("Formats", "файл обрезан");
+    return QCoreApplication::translate("Formats", "разметка повреждена (строка %1)")
+        .arg(reader.lineNumber());
 }
 
 } // namespace zl

@@ -3,6 +3,7 @@
 
 #include "formats/FileErrorText.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -61,16 +62,17 @@ std::optional<QString> OfficeConverter::toPlainText(const QString& path, QString
                                                     const std::atomic_bool* cancel)
 {
     if (program_.isEmpty())
-        return fail(error, QStringLiteral("LibreOffice не найден (нет soffice в PATH)"));
+        return fail(error, QCoreApplication::translate(
+                               "Formats", "LibreOffice не найден (нет soffice в PATH)"));
     const QFileInfo source(path);
     if (!source.isFile())
-        return fail(error, QStringLiteral("Файл не найден: %1").arg(path));
+        return fail(error, QCoreApplication::translate("Formats", "Файл не найден: %1").arg(path));
 
     QTemporaryDir work;
     if (!work.isValid())
-        return fail(
-            error,
-            QStringLiteral("Не удалось создать временную папку: %1").arg(work.errorString()));
+        return fail(error,
+                    QCoreApplication::translate("Formats", "Не удалось создать временную папку: %1")
+                        .arg(work.errorString()));
     const QString outDir = work.filePath(QStringLiteral("out"));
     const QString profile =
         QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
@@ -88,7 +90,9 @@ std::optional<QString> OfficeConverter::toPlainText(const QString& path, QString
     // leaves none of them behind in the system's temporary folder.
     const QString temp = work.filePath(QStringLiteral("tmp"));
     if (!QDir().mkdir(temp))
-        return fail(error, QStringLiteral("Не удалось создать временную папку: %1").arg(temp));
+        return fail(error,
+                    QCoreApplication::translate("Formats", "Не удалось создать временную папку: %1")
+                        .arg(temp));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& name :
          {QStringLiteral("TMPDIR"), QStringLiteral("TMP"), QStringLiteral("TEMP")})
@@ -101,9 +105,8 @@ std::optional<QString> OfficeConverter::toPlainText(const QString& path, QString
     const QDeadlineTimer deadline(timeout_);
     process.start();
     if (!process.waitForStarted(static_cast<int>(deadline.remainingTime())))
-        return fail(
-            error,
-            QStringLiteral("Не удалось запустить %1: %2").arg(program_, process.errorString()));
+        return fail(error, QCoreApplication::translate("Formats", "Не удалось запустить %1: %2")
+                               .arg(program_, process.errorString()));
     const auto group = static_cast<pid_t>(process.processId());
     // In short waits, so that a cancel is seen at once.
     bool finished = false;
@@ -122,27 +125,30 @@ std::optional<QString> OfficeConverter::toPlainText(const QString& path, QString
     ::kill(-group, SIGKILL);
     if (cancelled) {
         process.waitForFinished(kReapTimeoutMs);
-        return fail(error, QStringLiteral("Преобразование отменено"));
+        return fail(error, QCoreApplication::translate("Formats", "Преобразование отменено"));
     }
     if (!finished) {
         process.waitForFinished(kReapTimeoutMs);
-        return fail(error, QStringLiteral("LibreOffice не ответил за %1 с и был остановлен")
+        return fail(error, QCoreApplication::translate(
+                               "Formats", "LibreOffice не ответил за %1 с и был остановлен")
                                .arg(timeout_.count() / 1000));
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return fail(error, QStringLiteral("LibreOffice завершился с ошибкой (код %1): %2")
+        return fail(error, QCoreApplication::translate(
+                               "Formats", "LibreOffice завершился с ошибкой (код %1): %2")
                                .arg(process.exitCode())
                                .arg(outputTail(process)));
 
     const QFileInfoList outputs =
         QDir(outDir).entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
     if (outputs.isEmpty())
-        return fail(
-            error,
-            QStringLiteral("LibreOffice не смог преобразовать файл: %1").arg(outputTail(process)));
+        return fail(error, QCoreApplication::translate("Formats",
+                                                       "LibreOffice не смог преобразовать файл: %1")
+                               .arg(outputTail(process)));
     QFile output(outputs.first().filePath());
     if (!output.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Не удалось прочитать результат преобразования: %1")
+        return fail(error, QCoreApplication::translate(
+                               "Formats", "Не удалось прочитать результат преобразования: %1")
                                .arg(fileErrorText(output)));
     QByteArray bytes = output.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))

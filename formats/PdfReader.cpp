@@ -1,6 +1,8 @@
 // PdfReader: Poppler's words per page grouped into lines, lines into paragraphs by geometry.
 #include "formats/PdfReader.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -187,15 +189,16 @@ std::optional<QStringList> PdfReader::read(const QByteArray& bytes, const BookCo
     quietPoppler();
     BookGuard guard(control);
     if (!looksLikePdf(bytes))
-        return fail(QStringLiteral("это не PDF-файл"));
+        return fail(QCoreApplication::translate("Formats", "это не PDF-файл"));
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
     if (!document)
-        return fail(QStringLiteral("PDF-файл повреждён"));
+        return fail(QCoreApplication::translate("Formats", "PDF-файл повреждён"));
     if (document->isLocked())
-        return fail(QStringLiteral("PDF-файл защищён паролем"));
+        return fail(QCoreApplication::translate("Formats", "PDF-файл защищён паролем"));
     const int count = document->numPages();
     if (count <= 0)
-        return fail(QStringLiteral("PDF-файл повреждён: в нём нет страниц"));
+        return fail(
+            QCoreApplication::translate("Formats", "PDF-файл повреждён: в нём нет страниц"));
     std::vector<Page> pages;
     pages.reserve(size_t(std::max(count, 0)));
     qsizetype chars = 0;
@@ -236,12 +239,13 @@ std::optional<QStringList> PdfReader::read(const QByteArray& bytes, const BookCo
             lines.push_back(std::move(line));
         pages.push_back(std::move(lines));
         if (chars > kMaxBookChars)
-            return fail(QStringLiteral("текст книги слишком велик"));
+            return fail(QCoreApplication::translate("Formats", "текст книги слишком велик"));
     }
     QStringList out = paragraphs(pages, control.removeHyphens);
     if (out.isEmpty())
-        return fail(QStringLiteral("в PDF-файле нет текстового слоя (похоже, это "
-                                   "отсканированные страницы)"));
+        return fail(QCoreApplication::translate("Formats",
+                                                "в PDF-файле нет текстового слоя (похоже, это "
+                                                "отсканированные страницы)"));
     return out;
 }
 

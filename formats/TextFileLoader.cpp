@@ -7,6 +7,7 @@
 #include "formats/RtfReader.h"
 #include "formats/TextDecoder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
@@ -52,7 +53,8 @@ std::optional<QByteArray> readFile(const QString& path, QString* error,
     }
     if (file.error() != QFileDevice::NoError) {
         if (error)
-            *error = QStringLiteral("Не удалось прочитать файл: %1").arg(fileErrorText(file));
+            *error = QCoreApplication::translate("Formats", "Не удалось прочитать файл: %1")
+                         .arg(fileErrorText(file));
         return std::nullopt;
     }
     return bytes;
@@ -120,7 +122,7 @@ bool cancelled(const BookControl& control, QString* error)
     if (!control.cancel || !control.cancel->load())
         return false;
     if (error)
-        *error = QStringLiteral("загрузка отменена");
+        *error = QCoreApplication::translate("Formats", "загрузка отменена");
     return true;
 }
 
@@ -140,7 +142,8 @@ std::optional<bool> loadPlainInSlices(const QString& path, QTextDocument& out, Q
         return std::nullopt;
     const auto failed = [&] {
         if (error)
-            *error = QStringLiteral("Не удалось прочитать файл: %1").arg(fileErrorText(file));
+            *error = QCoreApplication::translate("Formats", "Не удалось прочитать файл: %1")
+                         .arg(fileErrorText(file));
         return false;
     };
     const qint64 size = std::max<qint64>(file.size(), 1);

@@ -1,6 +1,8 @@
 // ZipArchive: libzip over an in-memory buffer; entries are read in pieces and stopped at the caps.
 #include "formats/ZipArchive.h"
 
+#include <QCoreApplication>
+
 #include <zip.h>
 
 namespace zl {
@@ -11,12 +13,13 @@ constexpr qint64 kPiece = 64 * 1024;
 
 QString brokenText()
 {
-    return QStringLiteral("архив повреждён или обрезан");
+    return QCoreApplication::translate("Formats", "архив повреждён или обрезан");
 }
 
 QString bombText()
 {
-    return QStringLiteral("распакованные данные архива слишком велики (похоже на «zip-бомбу»)");
+    return QCoreApplication::translate(
+        "Formats", "распакованные данные архива слишком велики (похоже на «zip-бомбу»)");
 }
 
 bool safeName(const QString& name)
@@ -61,7 +64,9 @@ std::unique_ptr<ZipArchive> ZipArchive::open(QByteArray bytes, QString* error, c
     const zip_int64_t count = zip_get_num_entries(archive->zip_, 0);
     if (count < 0 || count > limits.entries) {
         if (error)
-            *error = count < 0 ? brokenText() : QStringLiteral("в архиве слишком много файлов");
+            *error = count < 0
+                         ? brokenText()
+                         : QCoreApplication::translate("Formats", "в архиве слишком много файлов");
         return nullptr;
     }
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -121,7 +126,7 @@ std::optional<QByteArray> ZipArchive::readEntry(const QString& name, qint64 cap,
     };
     const auto found = index_.constFind(name);
     if (found == index_.constEnd())
-        return fail(QStringLiteral("в архиве нет файла «%1»").arg(name));
+        return fail(QCoreApplication::translate("Formats", "в архиве нет файла «%1»").arg(name));
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(zip_, *found, 0, &stat) != 0)
@@ -140,9 +145,9 @@ std::optional<QByteArray> ZipArchive::readEntry(const QString& name, qint64 cap,
         const int code = zip_error_code_zip(zip_get_error(zip_));
         zip_error_clear(zip_);
         if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD)
-            return fail(QStringLiteral("архив защищён паролем"));
+            return fail(QCoreApplication::translate("Formats", "архив защищён паролем"));
         if (code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP)
-            return fail(QStringLiteral("архив сжат неизвестным способом"));
+            return fail(QCoreApplication::translate("Formats", "архив сжат неизвестным способом"));
         return fail(brokenText());
     }
     if (whole)

@@ -11,9 +11,6 @@ packages=(
     # the English interface: lrelease builds it from translations/*.ts (lupdate refreshes them),
     # Qt6LinguistTools' CMake functions
     qt6-l10n-tools qt6-tools-dev
-    # the English interface: lrelease builds it from translations/*.ts (lupdate refreshes them),
-    # Qt6LinguistTools' CMake functions
-    qt6-l10n-tools qt6-tools-dev
     libuchardet-dev
     # the training journal: Qt SQL's SQLite driver, and SQLite's header for reading many runs
     libqt6sql6-sqlite libsqlite3-dev

@@ -21,8 +21,8 @@ bool MusicControl::musicOn() const
 
 QString MusicControl::failedMessage()
 {
-    return QStringLiteral("Не удалось открыть файл. Возможно расширение его имени не "
-                          "соответствует формату, в котором он сохранен.");
+    return tr("Не удалось открыть файл. Возможно расширение его имени не соответствует "
+              "формату, в котором он сохранен.");
 }
 
 QString MusicControl::dialogFolder(const QString& musicDir, const QString& fallbackDir)

@@ -2,24 +2,28 @@
 #include "ui/ApplicationSetup.h"
 
 #include "ui/Fonts.h"
+#include "ui/InterfaceLanguage.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 namespace zl {
+
+QString applicationTitle()
+{
+    return QCoreApplication::translate("ApplicationSetup", "Зорколист 2.1");
+}
 
 void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("zorkolist"));
     // Ties the windows to the menu entry, whose icon and name the desktop then shows.
     QApplication::setDesktopFileName(QStringLiteral("ru.zorkolist.Zorkolist"));
-    auto* qtTranslator = new QTranslator(qApp);
-    if (qtTranslator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qtTranslator);
     installFontSubstitutes();
+}
+
+void setUpLanguage(const QString& stateFolder)
+{
+    installInterfaceLanguage(languageFor(storedLanguageChoice(stateFolder)));
 }
 
 } // namespace zl

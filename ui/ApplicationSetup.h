@@ -5,11 +5,16 @@
 
 namespace zl {
 
-// The program's title: the main window's caption and the title of its message boxes.
-inline const QString kApplicationTitle = QStringLiteral("Зорколист 2.1");
+// The program's title: the main window's caption and the title of its message boxes, in the
+// interface language.
+QString applicationTitle();
 
-// Names the application, installs Qt's Russian texts and the font substitutes. No display
-// name is set: Qt would append it to every window title.
+// Names the application and installs the font substitutes. No display name is set: Qt would
+// append it to every window title.
 void setUpApplication();
+
+// Installs the interface language: the one chosen in «Язык интерфейса», kept in
+// `stateFolder`, or else the system's. Called before any window is made.
+void setUpLanguage(const QString& stateFolder);
 
 } // namespace zl

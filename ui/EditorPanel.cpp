@@ -488,7 +488,7 @@ EditorPanel::EditorPanel(QWidget* readingPanel)
     editor_->setGeometry(2, 216, WideWidth, 137);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setLineWrapMode(QTextEdit::WidgetWidth);
-    editor_->setAccessibleName(QStringLiteral("Редактор"));
+    editor_->setAccessibleName(tr("Редактор"));
     editor_->hide();
     park(*editor_->document());
     editor_->installEventFilter(this);

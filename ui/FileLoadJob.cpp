@@ -144,8 +144,8 @@ void FileLoadJob::showProgress()
     dialog->setBar(bar_);
     bar_->setRange(0, percent_ >= 0 ? 100 : 0); // a busy bar until a book tells its progress
     bar_->setValue(std::max(percent_, 0));
-    dialog->setLabelText(QStringLiteral("Загрузка «%1»…").arg(QFileInfo(request_.path).fileName()));
-    dialog->setCancelButtonText(QStringLiteral("Отмена"));
+    dialog->setLabelText(tr("Загрузка «%1»…").arg(QFileInfo(request_.path).fileName()));
+    dialog->setCancelButtonText(tr("Отмена"));
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     if (window_)

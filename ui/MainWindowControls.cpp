@@ -25,6 +25,12 @@ QString text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
+// A caption or hint in the interface language.
+QString translated(const char* source)
+{
+    return QCoreApplication::translate("MainWindowControls", source);
+}
+
 // The system colours of an ordinary control, set role by role so that they are not
 // inherited from the black reading panel.
 QPalette controlPalette()
@@ -55,23 +61,29 @@ void createSpinners(TForm1& form, const QPalette& ordinary)
         int editLeft, editWidth, min, max, position;
     };
     const SpinnerRow spinners[] = {
-        {&TForm1::Panel7, &TForm1::Edit1, &TForm1::UpDown1, 1, 106, " Прочитано%",
-         "В начало текста", 73, 28, 0, 99, 0},
-        {&TForm1::Panel8, &TForm1::Edit2, &TForm1::UpDown2, 2, 230, " Задержка", "Задержка --> 150",
-         65, 36, 50, 9000, 150},
-        {&TForm1::Panel9, &TForm1::Edit3, &TForm1::UpDown3, 3, 354, "  Длина",
-         "Длина строки --> 10", 73, 28, 1, 50, 10},
-        {&TForm1::Panel10, &TForm1::Edit4, &TForm1::UpDown4, 4, 478, "  Строки",
-         "Количество строк --> 1", 73, 28, 1, 9, 1},
+        {&TForm1::Panel7, &TForm1::Edit1, &TForm1::UpDown1, 1, 106,
+         QT_TRANSLATE_NOOP("MainWindowControls", " Прочитано%"),
+         QT_TRANSLATE_NOOP("MainWindowControls", "В начало текста"), 73, 28, 0, 99, 0},
+        {&TForm1::Panel8, &TForm1::Edit2, &TForm1::UpDown2, 2, 230,
+         QT_TRANSLATE_NOOP("MainWindowControls", " Задержка"),
+         QT_TRANSLATE_NOOP("MainWindowControls", "Задержка --> 150"), 65, 36, 50, 9000, 150},
+        {&TForm1::Panel9, &TForm1::Edit3, &TForm1::UpDown3, 3, 354,
+         QT_TRANSLATE_NOOP("MainWindowControls", "  Длина"),
+         QT_TRANSLATE_NOOP("MainWindowControls", "Длина строки --> 10"), 73, 28, 1, 50, 10},
+        {&TForm1::Panel10, &TForm1::Edit4, &TForm1::UpDown4, 4, 478,
+         QT_TRANSLATE_NOOP("MainWindowControls", "  Строки"),
+         QT_TRANSLATE_NOOP("MainWindowControls", "Количество строк --> 1"), 73, 28, 1, 9, 1},
     };
     for (const SpinnerRow& row : spinners) {
+        const QString caption = translated(row.caption);
+        const QString hint = translated(row.hint);
         auto* panel = new TPanel(form.MainPanel);
         panel->setObjectName(QStringLiteral("Panel%1").arg(row.number + 6));
         panel->setGeometry(row.left, 6, 120, 25);
         panel->setBevels(TPanel::Bevel::Raised, TPanel::Bevel::None, 3);
-        panel->setCaption(text(row.caption));
+        panel->setCaption(caption);
         panel->setCaptionAlignment(Qt::AlignLeft);
-        panel->setToolTip(text(row.hint));
+        panel->setToolTip(hint);
         panel->setFont(formFont());
         panel->setPalette(ordinary);
 
@@ -79,19 +91,19 @@ void createSpinners(TForm1& form, const QPalette& ordinary)
         edit->setObjectName(QStringLiteral("Edit%1").arg(row.number));
         edit->setGeometry(row.editLeft, 3, row.editWidth, 18);
         edit->setReadOnly(true);
-        edit->setToolTip(text(row.hint));
+        edit->setToolTip(hint);
         edit->setFont(formFont());
         QPalette ep = ordinary;
         ep.setColor(QPalette::Base, ordinary.color(QPalette::Button));
         edit->setPalette(ep);
         edit->setTextMargins(0, 0, 0, 0);
-        edit->setAccessibleName(text(row.caption).trimmed());
+        edit->setAccessibleName(caption.trimmed());
 
         auto* upDown = new TUpDown(panel);
         upDown->setObjectName(QStringLiteral("UpDown%1").arg(row.number));
         upDown->setGeometry(101, 3, 15, 18);
         upDown->setToolTip(QStringLiteral(" "));
-        upDown->setAccessibleName(text(row.caption).trimmed());
+        upDown->setAccessibleName(caption.trimmed());
         upDown->setRange(row.min, row.max);
         upDown->setPosition(row.position);
         upDown->setAssociate(edit);
@@ -125,7 +137,8 @@ MainWindowControls createMainWindowControls(TForm1& form)
     form.MainPanel = readingPanel;
     form.MainPanel->setObjectName(QStringLiteral("MainPanel"));
     form.MainPanel->setBevels(TPanel::Bevel::Lowered, TPanel::Bevel::Lowered);
-    form.MainPanel->setAccessibleName(QStringLiteral("Панель чтения"));
+    form.MainPanel->setAccessibleName(
+        QCoreApplication::translate("MainWindowControls", "Панель чтения"));
     {
         QPalette p = form.MainPanel->palette();
         p.setColor(QPalette::Window, Qt::black);
@@ -138,16 +151,16 @@ MainWindowControls createMainWindowControls(TForm1& form)
 
     const QPalette ordinary = controlPalette();
     auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(text(caption), form.MainPanel);
+        auto* b = new QPushButton(translated(caption), form.MainPanel);
         b->setObjectName(text(name));
         b->setGeometry(6, 6, 97, 25);
         b->setFont(formFont());
         b->setPalette(ordinary);
         return b;
     };
-    form.BtStop = button("BtStop", "Стоп");
+    form.BtStop = button("BtStop", QT_TRANSLATE_NOOP("MainWindowControls", "Стоп"));
     form.BtStop->hide();
-    form.BtStart = button("BtStart", "Старт");
+    form.BtStart = button("BtStart", QT_TRANSLATE_NOOP("MainWindowControls", "Старт"));
 
     form.Mediapanel = new QWidget(form.MainPanel);
     form.Mediapanel->setObjectName(QStringLiteral("Mediapanel"));

@@ -5,6 +5,7 @@
 #include "ui/TTimer.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -46,122 +47,122 @@ struct MenuRow {
 
 // clang-format off
 const MenuRow mainMenuRows[] = {
-    ROW(N1, nullptr, "&Файл", nullptr, Submenu, &TForm1::N1Click),
-    ROW(MnLoadFromFile, "N1", "Загрузить из файла", nullptr, 0, &TForm1::MnLoadFromFileClick),
-    ROW(MnLoadFromBuffer, "N1", "Загрузить из буфера", nullptr, 0, &TForm1::MnLoadFromBufferClick),
+    ROW(N1, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "&Файл"), nullptr, Submenu, &TForm1::N1Click),
+    ROW(MnLoadFromFile, "N1", QT_TRANSLATE_NOOP("MainWindowMenus", "Загрузить из файла"), nullptr, 0, &TForm1::MnLoadFromFileClick),
+    ROW(MnLoadFromBuffer, "N1", QT_TRANSLATE_NOOP("MainWindowMenus", "Загрузить из буфера"), nullptr, 0, &TForm1::MnLoadFromBufferClick),
     SEP(N8, "N1"),
-    ROW(MnSaveEdit, "N1", "Сохранить редактор", nullptr, 0, &TForm1::MnSaveEditClick),
-    ROW(MnClearEdit, "N1", "Очистить редактор", nullptr, 0, &TForm1::MnClearEditClick),
+    ROW(MnSaveEdit, "N1", QT_TRANSLATE_NOOP("MainWindowMenus", "Сохранить редактор"), nullptr, 0, &TForm1::MnSaveEditClick),
+    ROW(MnClearEdit, "N1", QT_TRANSLATE_NOOP("MainWindowMenus", "Очистить редактор"), nullptr, 0, &TForm1::MnClearEditClick),
     SEP(N11, "N1"),
-    ROW(MnExit, "N1", "Выход из программы", nullptr, 0, &TForm1::MnExitClick),
-    ROW(N2, nullptr, "&Вид", nullptr, Submenu, &TForm1::N2Click),
-    ROW(N13, "N2", "Шрифт", nullptr, 0, &TForm1::N13Click),
-    ROW(N14, "N2", "Фон", nullptr, 0, &TForm1::N14Click),
-    ROW(N15, "N2", "Картинка", nullptr, Submenu | Hidden, nullptr),
-    ROW(N44, "N15", "Загрузить из файла", nullptr, 0, nullptr),
-    ROW(MnPictClip, "N15", "Загрузить из буфера", nullptr, 0, nullptr),
-    ROW(MnShowPicture, "N15", "Показать картинку", nullptr, Checkable | Checked, nullptr),
+    ROW(MnExit, "N1", QT_TRANSLATE_NOOP("MainWindowMenus", "Выход из программы"), nullptr, 0, &TForm1::MnExitClick),
+    ROW(N2, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "&Вид"), nullptr, Submenu, &TForm1::N2Click),
+    ROW(N13, "N2", QT_TRANSLATE_NOOP("MainWindowMenus", "Шрифт"), nullptr, 0, &TForm1::N13Click),
+    ROW(N14, "N2", QT_TRANSLATE_NOOP("MainWindowMenus", "Фон"), nullptr, 0, &TForm1::N14Click),
+    ROW(N15, "N2", QT_TRANSLATE_NOOP("MainWindowMenus", "Картинка"), nullptr, Submenu | Hidden, nullptr),
+    ROW(N44, "N15", QT_TRANSLATE_NOOP("MainWindowMenus", "Загрузить из файла"), nullptr, 0, nullptr),
+    ROW(MnPictClip, "N15", QT_TRANSLATE_NOOP("MainWindowMenus", "Загрузить из буфера"), nullptr, 0, nullptr),
+    ROW(MnShowPicture, "N15", QT_TRANSLATE_NOOP("MainWindowMenus", "Показать картинку"), nullptr, Checkable | Checked, nullptr),
     SEP(N39, "N2"),
-    ROW(N3, "N2", "Время Скорость", nullptr, Submenu, nullptr),
-    ROW(MnShowTimeAndSpeed, "N3", "Показывать Время и Скорость", nullptr, Checkable | Checked, &TForm1::MnShowTimeAndSpeedClick),
+    ROW(N3, "N2", QT_TRANSLATE_NOOP("MainWindowMenus", "Время Скорость"), nullptr, Submenu, nullptr),
+    ROW(MnShowTimeAndSpeed, "N3", QT_TRANSLATE_NOOP("MainWindowMenus", "Показывать Время и Скорость"), nullptr, Checkable | Checked, &TForm1::MnShowTimeAndSpeedClick),
     SEP(N6, "N3"),
-    ROW(MnShowTimeOfReading, "N3", "Время быстрого чтения", nullptr, Checkable | Checked, &TForm1::MnShowTimeOfReadingClick),
-    ROW(MnShowTimeOfWork, "N3", "Время работы программы", nullptr, Checkable, &TForm1::MnShowTimeOfWorkClick),
+    ROW(MnShowTimeOfReading, "N3", QT_TRANSLATE_NOOP("MainWindowMenus", "Время быстрого чтения"), nullptr, Checkable | Checked, &TForm1::MnShowTimeOfReadingClick),
+    ROW(MnShowTimeOfWork, "N3", QT_TRANSLATE_NOOP("MainWindowMenus", "Время работы программы"), nullptr, Checkable, &TForm1::MnShowTimeOfWorkClick),
     SEP(N21, "N3"),
-    ROW(MnShowSpeedInSigns, "N3", "Скорость чтения в знаках в минуту", nullptr, Checkable | Checked, &TForm1::MnShowSpeedInSignsClick),
-    ROW(MnShowSpeedInWords, "N3", "Скорость чтения в словах в минуту", nullptr, Checkable, &TForm1::MnShowSpeedInWordsClick),
+    ROW(MnShowSpeedInSigns, "N3", QT_TRANSLATE_NOOP("MainWindowMenus", "Скорость чтения в знаках в минуту"), nullptr, Checkable | Checked, &TForm1::MnShowSpeedInSignsClick),
+    ROW(MnShowSpeedInWords, "N3", QT_TRANSLATE_NOOP("MainWindowMenus", "Скорость чтения в словах в минуту"), nullptr, Checkable, &TForm1::MnShowSpeedInWordsClick),
     SEP(N26, "N2"),
-    ROW(MnEditFont, "N2", "Шрифт редактора", nullptr, 0, &TForm1::MnEditFontClick),
-    ROW(MnEditColor, "N2", "Фон редактора", nullptr, 0, &TForm1::MnEditColorClick),
+    ROW(MnEditFont, "N2", QT_TRANSLATE_NOOP("MainWindowMenus", "Шрифт редактора"), nullptr, 0, &TForm1::MnEditFontClick),
+    ROW(MnEditColor, "N2", QT_TRANSLATE_NOOP("MainWindowMenus", "Фон редактора"), nullptr, 0, &TForm1::MnEditColorClick),
     SEP(N17, "N2"),
-    ROW(MnFulScreen, "N2", "Полный экран", "F3", 0, &TForm1::MnFulScreenClick),
+    ROW(MnFulScreen, "N2", QT_TRANSLATE_NOOP("MainWindowMenus", "Полный экран"), "F3", 0, &TForm1::MnFulScreenClick),
     SEP(N25, "N2"),
-    ROW(MnSetView, "N2", "Восстановить вид", nullptr, 0, &TForm1::MnSetViewClick),
-    ROW(N22, nullptr, "&Настройки", nullptr, Submenu, &TForm1::N22Click),
-    ROW(MnReactOnSigns, "N22", "Реагировать на знаки препинания", nullptr, Checkable | Checked, &TForm1::MnReactOnSignsClick),
-    ROW(MnPause, "N22", "Пауза", nullptr, Submenu, nullptr),
-    ROW(MnWithoutPause, "MnPause", "Без паузы", nullptr, Checkable, &TForm1::MnWithoutPauseClick),
-    ROW(MnShortPause, "MnPause", "Малая", nullptr, Checkable, &TForm1::MnShortPauseClick),
-    ROW(MnLongPause, "MnPause", "Большая", nullptr, Checkable, &TForm1::MnLongPauseClick),
-    ROW(MnSmartPause, "MnPause", "Умная", nullptr, Checkable | Checked, &TForm1::MnSmartPauseClick),
+    ROW(MnSetView, "N2", QT_TRANSLATE_NOOP("MainWindowMenus", "Восстановить вид"), nullptr, 0, &TForm1::MnSetViewClick),
+    ROW(N22, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "&Настройки"), nullptr, Submenu, &TForm1::N22Click),
+    ROW(MnReactOnSigns, "N22", QT_TRANSLATE_NOOP("MainWindowMenus", "Реагировать на знаки препинания"), nullptr, Checkable | Checked, &TForm1::MnReactOnSignsClick),
+    ROW(MnPause, "N22", QT_TRANSLATE_NOOP("MainWindowMenus", "Пауза"), nullptr, Submenu, nullptr),
+    ROW(MnWithoutPause, "MnPause", QT_TRANSLATE_NOOP("MainWindowMenus", "Без паузы"), nullptr, Checkable, &TForm1::MnWithoutPauseClick),
+    ROW(MnShortPause, "MnPause", QT_TRANSLATE_NOOP("MainWindowMenus", "Малая"), nullptr, Checkable, &TForm1::MnShortPauseClick),
+    ROW(MnLongPause, "MnPause", QT_TRANSLATE_NOOP("MainWindowMenus", "Большая"), nullptr, Checkable, &TForm1::MnLongPauseClick),
+    ROW(MnSmartPause, "MnPause", QT_TRANSLATE_NOOP("MainWindowMenus", "Умная"), nullptr, Checkable | Checked, &TForm1::MnSmartPauseClick),
     SEP(N7, "N22"),
-    ROW(MnDelMin, "N22", "Убирать переносы", nullptr, Checkable, &TForm1::MnDelMinClick),
-    ROW(MnReadNonStop, "N22", "Читать бесконечно", nullptr, Checkable, &TForm1::MnReadNonStopClick),
-    ROW(MnReactOnFocus, "N22", "Приостанавливаться при потере активности", nullptr, Checkable, &TForm1::MnReactOnFocusClick),
-    ROW(MnRemAll, "N22", "Помнить чтение, редактор, музыку", nullptr, Checkable, &TForm1::MnRemAllClick),
+    ROW(MnDelMin, "N22", QT_TRANSLATE_NOOP("MainWindowMenus", "Убирать переносы"), nullptr, Checkable, &TForm1::MnDelMinClick),
+    ROW(MnReadNonStop, "N22", QT_TRANSLATE_NOOP("MainWindowMenus", "Читать бесконечно"), nullptr, Checkable, &TForm1::MnReadNonStopClick),
+    ROW(MnReactOnFocus, "N22", QT_TRANSLATE_NOOP("MainWindowMenus", "Приостанавливаться при потере активности"), nullptr, Checkable, &TForm1::MnReactOnFocusClick),
+    ROW(MnRemAll, "N22", QT_TRANSLATE_NOOP("MainWindowMenus", "Помнить чтение, редактор, музыку"), nullptr, Checkable, &TForm1::MnRemAllClick),
     SEP(N27, "N22"),
-    ROW(N28, "N22", "Восстановить настройки", nullptr, 0, &TForm1::N28Click),
-    ROW(MnShowEdit, nullptr, "&Показать редактор", "F2", 0, &TForm1::MnShowEditClick),
-    ROW(MnHideEdit, nullptr, "С&прятать редактор", "F2", Hidden, &TForm1::ActHideEditExecute),
-    ROW(N4, nullptr, "&Музыка", nullptr, Submenu, &TForm1::N4Click),
-    ROW(N34, "N4", "Выбрать музыкальный файл", nullptr, 0, &TForm1::N34Click),
-    ROW(N35, "N4", "Начать воспроизведение", nullptr, 0, &TForm1::N35Click),
-    ROW(N36, "N4", "Закончить воспроизведение", nullptr, 0, &TForm1::N36Click),
-    ROW(N5, nullptr, "&О программе", nullptr, 0, &TForm1::N5Click),
+    ROW(N28, "N22", QT_TRANSLATE_NOOP("MainWindowMenus", "Восстановить настройки"), nullptr, 0, &TForm1::N28Click),
+    ROW(MnShowEdit, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "&Показать редактор"), "F2", 0, &TForm1::MnShowEditClick),
+    ROW(MnHideEdit, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "С&прятать редактор"), "F2", Hidden, &TForm1::ActHideEditExecute),
+    ROW(N4, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "&Музыка"), nullptr, Submenu, &TForm1::N4Click),
+    ROW(N34, "N4", QT_TRANSLATE_NOOP("MainWindowMenus", "Выбрать музыкальный файл"), nullptr, 0, &TForm1::N34Click),
+    ROW(N35, "N4", QT_TRANSLATE_NOOP("MainWindowMenus", "Начать воспроизведение"), nullptr, 0, &TForm1::N35Click),
+    ROW(N36, "N4", QT_TRANSLATE_NOOP("MainWindowMenus", "Закончить воспроизведение"), nullptr, 0, &TForm1::N36Click),
+    ROW(N5, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "&О программе"), nullptr, 0, &TForm1::N5Click),
     ROW(MnHelp, nullptr, "?", nullptr, Hidden, &TForm1::ActHelpExecute),
 };
 
 const MenuRow popupMenu1Rows[] = {
-    ROW(PumFile, nullptr, "Файл", nullptr, Submenu, &TForm1::PumFileClick),
-    ROW(N16, "PumFile", "Загрузить из файла", nullptr, 0, &TForm1::MnLoadFromFileClick),
-    ROW(N19, "PumFile", "Загрузить из буфера", nullptr, 0, &TForm1::MnLoadFromBufferClick),
+    ROW(PumFile, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Файл"), nullptr, Submenu, &TForm1::PumFileClick),
+    ROW(N16, "PumFile", QT_TRANSLATE_NOOP("MainWindowMenus", "Загрузить из файла"), nullptr, 0, &TForm1::MnLoadFromFileClick),
+    ROW(N19, "PumFile", QT_TRANSLATE_NOOP("MainWindowMenus", "Загрузить из буфера"), nullptr, 0, &TForm1::MnLoadFromBufferClick),
     SEP(N57, "PumFile"),
-    ROW(N58, "PumFile", "Сохранить редактор", nullptr, 0, &TForm1::MnSaveEditClick),
-    ROW(N59, "PumFile", "Очистить редактор", nullptr, 0, &TForm1::MnClearEditClick),
+    ROW(N58, "PumFile", QT_TRANSLATE_NOOP("MainWindowMenus", "Сохранить редактор"), nullptr, 0, &TForm1::MnSaveEditClick),
+    ROW(N59, "PumFile", QT_TRANSLATE_NOOP("MainWindowMenus", "Очистить редактор"), nullptr, 0, &TForm1::MnClearEditClick),
     SEP(N60, "PumFile"),
-    ROW(N61, "PumFile", "Выход из программы", nullptr, 0, &TForm1::MnExitClick),
+    ROW(N61, "PumFile", QT_TRANSLATE_NOOP("MainWindowMenus", "Выход из программы"), nullptr, 0, &TForm1::MnExitClick),
     SEP(N50, nullptr),
-    ROW(PumStart, nullptr, "Старт", nullptr, 0, &TForm1::BtStartClick),
-    ROW(PumStop, nullptr, "Стор", nullptr, 0, &TForm1::BtStopClick),
+    ROW(PumStart, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Старт"), nullptr, 0, &TForm1::BtStartClick),
+    ROW(PumStop, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Стор"), nullptr, 0, &TForm1::BtStopClick),
     SEP(N23, nullptr),
-    ROW(PumFont, nullptr, "Шрифт", nullptr, 0, &TForm1::N13Click),
-    ROW(PumBackGround, nullptr, "Фон", nullptr, 0, &TForm1::N14Click),
+    ROW(PumFont, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Шрифт"), nullptr, 0, &TForm1::N13Click),
+    ROW(PumBackGround, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Фон"), nullptr, 0, &TForm1::N14Click),
     SEP(N30, nullptr),
-    ROW(PumTumes, nullptr, "Настройки", nullptr, Submenu, &TForm1::PumTumesClick),
-    ROW(PumDelMin, "PumTumes", "Убирать переносы", nullptr, Checkable, &TForm1::MnDelMinClick),
-    ROW(PumReadNonStop, "PumTumes", "Читать бесконечно", nullptr, Checkable, &TForm1::MnReadNonStopClick),
-    ROW(PumReactOnFocus, "PumTumes", "Останавливаться при потере фокуса", nullptr, Checkable, &TForm1::MnReactOnFocusClick),
-    ROW(PumReactOnSigns, "PumTumes", "Реагировать на знаки препинания", nullptr, Checkable, &TForm1::MnReactOnSignsClick),
-    ROW(PumPause, "PumTumes", "Пауза", nullptr, Submenu, &TForm1::PumPauseClick),
-    ROW(PumWithoutPause, "PumPause", "Без паузы", nullptr, Checkable, &TForm1::MnWithoutPauseClick),
-    ROW(PumShortPause, "PumPause", "Малая", nullptr, Checkable, &TForm1::MnShortPauseClick),
-    ROW(PumLongPause, "PumPause", "Большая", nullptr, Checkable, &TForm1::MnLongPauseClick),
-    ROW(PumSmartPause, "PumPause", "Умная", nullptr, Checkable, &TForm1::MnSmartPauseClick),
-    ROW(N40, nullptr, "Музыка", nullptr, Submenu, &TForm1::N40Click),
-    ROW(Pum34, "N40", "Выбрать музыкальный файл", nullptr, 0, &TForm1::N34Click),
-    ROW(Pum35, "N40", "Начать воспроизведение", nullptr, 0, &TForm1::N35Click),
-    ROW(Pum36, "N40", "Закончить воспроизведение", nullptr, 0, &TForm1::N36Click),
+    ROW(PumTumes, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Настройки"), nullptr, Submenu, &TForm1::PumTumesClick),
+    ROW(PumDelMin, "PumTumes", QT_TRANSLATE_NOOP("MainWindowMenus", "Убирать переносы"), nullptr, Checkable, &TForm1::MnDelMinClick),
+    ROW(PumReadNonStop, "PumTumes", QT_TRANSLATE_NOOP("MainWindowMenus", "Читать бесконечно"), nullptr, Checkable, &TForm1::MnReadNonStopClick),
+    ROW(PumReactOnFocus, "PumTumes", QT_TRANSLATE_NOOP("MainWindowMenus", "Останавливаться при потере фокуса"), nullptr, Checkable, &TForm1::MnReactOnFocusClick),
+    ROW(PumReactOnSigns, "PumTumes", QT_TRANSLATE_NOOP("MainWindowMenus", "Реагировать на знаки препинания"), nullptr, Checkable, &TForm1::MnReactOnSignsClick),
+    ROW(PumPause, "PumTumes", QT_TRANSLATE_NOOP("MainWindowMenus", "Пауза"), nullptr, Submenu, &TForm1::PumPauseClick),
+    ROW(PumWithoutPause, "PumPause", QT_TRANSLATE_NOOP("MainWindowMenus", "Без паузы"), nullptr, Checkable, &TForm1::MnWithoutPauseClick),
+    ROW(PumShortPause, "PumPause", QT_TRANSLATE_NOOP("MainWindowMenus", "Малая"), nullptr, Checkable, &TForm1::MnShortPauseClick),
+    ROW(PumLongPause, "PumPause", QT_TRANSLATE_NOOP("MainWindowMenus", "Большая"), nullptr, Checkable, &TForm1::MnLongPauseClick),
+    ROW(PumSmartPause, "PumPause", QT_TRANSLATE_NOOP("MainWindowMenus", "Умная"), nullptr, Checkable, &TForm1::MnSmartPauseClick),
+    ROW(N40, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Музыка"), nullptr, Submenu, &TForm1::N40Click),
+    ROW(Pum34, "N40", QT_TRANSLATE_NOOP("MainWindowMenus", "Выбрать музыкальный файл"), nullptr, 0, &TForm1::N34Click),
+    ROW(Pum35, "N40", QT_TRANSLATE_NOOP("MainWindowMenus", "Начать воспроизведение"), nullptr, 0, &TForm1::N35Click),
+    ROW(Pum36, "N40", QT_TRANSLATE_NOOP("MainWindowMenus", "Закончить воспроизведение"), nullptr, 0, &TForm1::N36Click),
     SEP(N53, nullptr),
-    ROW(PumShowEdit, nullptr, "Показать редактор", "F2", 0, &TForm1::MnShowEditClick),
-    ROW(PumHideEdit, nullptr, "Спрятать редактор", "F2", 0, &TForm1::MnShowEditClick),
-    ROW(PumFullScreen, nullptr, "Полный экран", "F3", 0, &TForm1::MnFulScreenClick),
-    ROW(PumWindow, nullptr, "Окно", nullptr, 0, &TForm1::MnFulScreenClick),
+    ROW(PumShowEdit, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Показать редактор"), "F2", 0, &TForm1::MnShowEditClick),
+    ROW(PumHideEdit, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Спрятать редактор"), "F2", 0, &TForm1::MnShowEditClick),
+    ROW(PumFullScreen, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Полный экран"), "F3", 0, &TForm1::MnFulScreenClick),
+    ROW(PumWindow, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Окно"), nullptr, 0, &TForm1::MnFulScreenClick),
     SEP(N37, nullptr),
-    ROW(PumExit, nullptr, "Выход из программы", nullptr, 0, &TForm1::MnExitClick),
+    ROW(PumExit, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Выход из программы"), nullptr, 0, &TForm1::MnExitClick),
 };
 
 const MenuRow popupMenu2Rows[] = {
-    ROW(N24, nullptr, "Выделить все", "Ctrl+A", 0, &TForm1::N24Click),
+    ROW(N24, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Выделить все"), "Ctrl+A", 0, &TForm1::N24Click),
     SEP(N32, nullptr),
-    ROW(PumCopy, nullptr, "Копировать", "Ctrl+C", 0, &TForm1::PumCopyClick),
-    ROW(PumCut, nullptr, "Вырезать", "Ctrl+X", 0, &TForm1::PumCutClick),
-    ROW(PumPaste, nullptr, "Вставить", "Ctrl+V", 0, &TForm1::PumPasteClick),
+    ROW(PumCopy, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Копировать"), "Ctrl+C", 0, &TForm1::PumCopyClick),
+    ROW(PumCut, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Вырезать"), "Ctrl+X", 0, &TForm1::PumCutClick),
+    ROW(PumPaste, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Вставить"), "Ctrl+V", 0, &TForm1::PumPasteClick),
     SEP(N12, nullptr),
-    ROW(N29, nullptr, "Шрифт редактора", nullptr, 0, &TForm1::MnEditFontClick),
-    ROW(N31, nullptr, "Фон редактора", nullptr, 0, &TForm1::MnEditColorClick),
+    ROW(N29, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Шрифт редактора"), nullptr, 0, &TForm1::MnEditFontClick),
+    ROW(N31, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Фон редактора"), nullptr, 0, &TForm1::MnEditColorClick),
     SEP(N33, nullptr),
-    ROW(N38, nullptr, "Спрятать редактор", "F2", 0, &TForm1::MnShowEditClick),
+    ROW(N38, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Спрятать редактор"), "F2", 0, &TForm1::MnShowEditClick),
     ROW(pum1, nullptr, "shiftinsert", "Shift+Ins", Hidden, &TForm1::PumPasteClick),
 };
 
 const MenuRow popupMenu3Rows[] = {
-    ROW(PumShowTimeAndSpeed, nullptr, "Показывть время и скорость", nullptr, Checkable, &TForm1::MnShowTimeAndSpeedClick),
+    ROW(PumShowTimeAndSpeed, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Показывть время и скорость"), nullptr, Checkable, &TForm1::MnShowTimeAndSpeedClick),
     SEP(N42, nullptr),
-    ROW(PumShowTimeOfWork, nullptr, "Время работы программы", nullptr, Checkable, &TForm1::MnShowTimeOfWorkClick),
-    ROW(PumShowTimeOfReading, nullptr, "Время быстрого чтения", nullptr, Checkable, &TForm1::MnShowTimeOfReadingClick),
+    ROW(PumShowTimeOfWork, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Время работы программы"), nullptr, Checkable, &TForm1::MnShowTimeOfWorkClick),
+    ROW(PumShowTimeOfReading, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Время быстрого чтения"), nullptr, Checkable, &TForm1::MnShowTimeOfReadingClick),
     SEP(N43, nullptr),
-    ROW(PumShowSpeedInSigns, nullptr, "Скорость чтения в знаках в минуту", nullptr, Checkable, &TForm1::MnShowSpeedInSignsClick),
-    ROW(PumShowSpeedInWords, nullptr, "Скорость чтения в словах в минуту", nullptr, Checkable, &TForm1::MnShowSpeedInWordsClick),
+    ROW(PumShowSpeedInSigns, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Скорость чтения в знаках в минуту"), nullptr, Checkable, &TForm1::MnShowSpeedInSignsClick),
+    ROW(PumShowSpeedInWords, nullptr, QT_TRANSLATE_NOOP("MainWindowMenus", "Скорость чтения в словах в минуту"), nullptr, Checkable, &TForm1::MnShowSpeedInWordsClick),
 };
 
 struct ActionRow {
@@ -202,6 +203,12 @@ QString text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
+// A row's caption in the interface language.
+QString caption(const char* source)
+{
+    return QCoreApplication::translate("MainWindowMenus", source);
+}
+
 // Builds one menu from its rows: items in order, submenus by their parent's name.
 void buildMenu(TForm1* form, QWidget* root, std::span<const MenuRow> rows)
 {
@@ -210,14 +217,14 @@ void buildMenu(TForm1* form, QWidget* root, std::span<const MenuRow> rows)
         QWidget* parent = row.parent ? static_cast<QWidget*>(submenus.at(row.parent)) : root;
         QAction* action;
         if (row.flags & Submenu) {
-            auto* menu = new QMenu(text(row.caption), parent);
+            auto* menu = new QMenu(caption(row.caption), parent);
             menu->setObjectName(text(row.name));
             submenus[row.name] = menu;
             action = menu->menuAction();
             if (row.handler)
                 QObject::connect(menu, &QMenu::aboutToShow, form, row.handler);
         } else {
-            action = new QAction(text(row.caption), form);
+            action = new QAction(caption(row.caption), form);
             if (row.flags & Separator) {
                 action->setText(QString());
                 action->setSeparator(true);

@@ -6,6 +6,7 @@
 #include "ui/Dialogs.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -13,8 +14,11 @@
 
 namespace zl {
 
-const QString MusicMenu::MusicFilter =
-    QStringLiteral("Музыкальные файлы|*.avi;*.mov;*.mp?;*.wav;*.mid|Все файлы|*.*;*");
+QString MusicMenu::musicFilter()
+{
+    return QCoreApplication::translate(
+        "MusicMenu", "Музыкальные файлы|*.avi;*.mov;*.mp?;*.wav;*.mid|Все файлы|*.*;*");
+}
 
 MusicMenu::MusicMenu(MusicPlayer* player, Dialogs& dialogs, QWidget& window, TSettingsRec& settings,
                      QString fallbackDir)
@@ -29,7 +33,7 @@ void MusicMenu::choose()
 {
     const QString folder = MusicControl::dialogFolder(settings_.MusicDir(), fallbackDir_);
     control_->endForChoice();
-    if (const std::optional<QString> chosen = dialogs_.openFile(&window_, folder, MusicFilter)) {
+    if (const std::optional<QString> chosen = dialogs_.openFile(&window_, folder, musicFilter())) {
         if (control_->start(*chosen)) {
             const QFileInfo file(*chosen);
             settings_.setMusicDir(file.absolutePath());

@@ -18,7 +18,7 @@ class TSettingsRec;
 
 class MusicMenu : public QObject {
 public:
-    static const QString MusicFilter;
+    static QString musicFilter();
 
     // `settings` keeps the music folder and file; `window` parents the dialogs and messages;
     // `fallbackDir` is where the dialog opens before a music folder is known. All must outlive

@@ -68,7 +68,7 @@ void paintSwatch(QPushButton* button, const QColor& color)
 std::optional<FontChoice> QtDialogs::chooseFont(QWidget* parent, const FontChoice& initial)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Шрифт"));
+    dialog.setWindowTitle(QCoreApplication::translate("QtDialogs", "Шрифт"));
     // The dialog lists real faces and their styles: give it the face and style the requested
     // font resolved to, so that it shows them selected.
     const QFontInfo real(initial.font);
@@ -81,7 +81,8 @@ std::optional<FontChoice> QtDialogs::chooseFont(QWidget* parent, const FontChoic
     const QFont offered = fonts->currentFont();
 
     QColor color = initial.color;
-    auto* colorButton = new QPushButton(QStringLiteral("Цвет..."), &dialog);
+    auto* colorButton =
+        new QPushButton(QCoreApplication::translate("QtDialogs", "Цвет..."), &dialog);
     paintSwatch(colorButton, color);
     QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
         const QColor chosen = QColorDialog::getColor(color, &dialog);
@@ -93,12 +94,14 @@ std::optional<FontChoice> QtDialogs::chooseFont(QWidget* parent, const FontChoic
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setText(QCoreApplication::translate("QtDialogs", "Отмена"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("Цвет текста:"), &dialog));
+    bottom->addWidget(
+        new QLabel(QCoreApplication::translate("QtDialogs", "Цвет текста:"), &dialog));
     bottom->addWidget(colorButton);
     bottom->addStretch();
     bottom->addWidget(buttons);
@@ -134,16 +137,16 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget* parent, const QColor& init
 
 void QtDialogs::message(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 bool QtDialogs::ask(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, kApplicationTitle, text,
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("QtDialogs", "Да"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("QtDialogs", "Нет"));
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

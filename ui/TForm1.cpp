@@ -4,7 +4,6 @@
 
 #include "engine/DelayStep.h"
 #include "ui/ApplicationSetup.h"
-#include "ui/ApplicationSetup.h"
 #include "session/Clock.h"
 #include "session/MusicControl.h"
 #include "ui/DeferredStart.h"
@@ -12,7 +11,6 @@
 #include "ui/ComprehensionMenu.h"
 #include "ui/ExerciseMenu.h"
 #include "ui/FileDrop.h"
-#include "ui/InterfaceLanguage.h"
 #include "ui/InterfaceLanguage.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindowControls.h"

@@ -2,6 +2,7 @@
 #include "controller/TrainingController.h"
 #include "session/MusicControl.h"
 #include "ui/DeferredStart.h"
+#include "ui/InterfaceLanguage.h"
 #include "ui/ExerciseMenu.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
@@ -109,7 +110,7 @@ void TForm1::N5Click()
 // Without a help document nothing opens.
 void TForm1::ActHelpExecute()
 {
-    QFile file(QDir(HelpDir).filePath(ReadmeName));
+    QFile file(helpFilePath(HelpDir));
     if (!file.open(QIODevice::ReadOnly))
         return;
     Form4 = new TForm4(*session_, this);

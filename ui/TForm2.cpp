@@ -2,6 +2,7 @@
 #include "ui/TForm2.h"
 
 #include "session/ReadingSession.h"
+#include "ui/ApplicationSetup.h"
 #include "ui/Fonts.h"
 #include "ui/ReadingPanel.h"
 #include "ui/TPanel.h"
@@ -23,7 +24,7 @@ TForm2::TForm2(ReadingSession& session, const ReadingPanel& mainPanel, QMenu* po
     : QWidget(nullptr), session_(session), mainPanel_(mainPanel)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Зорколист 2.1"));
+    setWindowTitle(applicationTitle());
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowState(Qt::WindowMaximized);
     setFont(formFont());
@@ -39,7 +40,7 @@ TForm2::TForm2(ReadingSession& session, const ReadingPanel& mainPanel, QMenu* po
     MainPanel = panel_;
     MainPanel->setObjectName(QStringLiteral("MainPanel"));
     MainPanel->setBevels(TPanel::Bevel::None, TPanel::Bevel::None);
-    MainPanel->setAccessibleName(QStringLiteral("Панель чтения"));
+    MainPanel->setAccessibleName(tr("Панель чтения"));
     MainPanel->setContextMenuPolicy(Qt::CustomContextMenu);
     MainPanel->setProperty("zlPopupMenu", QVariant::fromValue<QObject*>(popup));
     connect(MainPanel, &QWidget::customContextMenuRequested, this,

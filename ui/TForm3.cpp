@@ -2,6 +2,7 @@
 #include "ui/TForm3.h"
 
 #include "session/ReadingSession.h"
+#include "ui/ApplicationSetup.h"
 #include "ui/Fonts.h"
 
 #include <QDesktopServices>
@@ -41,7 +42,7 @@ TForm3::TForm3(ReadingSession& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose); // each opening builds a fresh box
-    setWindowTitle(QStringLiteral("Зорколист 2.1"));
+    setWindowTitle(applicationTitle());
     setFont(formFont());
     setFixedSize(kClientWidth, kClientHeight);
     QPalette p = palette();
@@ -68,7 +69,7 @@ TForm3::TForm3(ReadingSession& session, QWidget* parent)
         option.setAlignment(Qt::AlignHCenter);
         Memo1->document()->setDefaultTextOption(option);
     }
-    Memo1->setPlainText(QStringLiteral("Программа для быстрого чтения\nЗорколист 2"));
+    Memo1->setPlainText(tr("Программа для быстрого чтения\nЗорколист 2"));
 
     Label1 = createLink(WebAddress, 40 + 158 / 2, 80);
     Label1->setObjectName(QStringLiteral("Label1"));

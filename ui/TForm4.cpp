@@ -22,7 +22,7 @@ TForm4::TForm4(ReadingSession& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose); // each opening builds a fresh window
-    setWindowTitle(QStringLiteral("О работе с Зорколистом 2.1"));
+    setWindowTitle(tr("О работе с Зорколистом 2.1"));
     setWindowIcon(parent->windowIcon());
     setFont(formFont());
     resize(603, 360);
@@ -68,13 +68,13 @@ TForm4::TForm4(ReadingSession& session, QWidget* parent)
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    N1 = item(QStringLiteral("N1"), QStringLiteral("Выделить все "),
-              QKeySequence(Qt::CTRL | Qt::Key_A), &TForm4::N1Click);
-    N2 = item(QStringLiteral("N2"), QStringLiteral("Копировать"),
-              QKeySequence(Qt::CTRL | Qt::Key_C), &TForm4::N2Click);
+    N1 = item(QStringLiteral("N1"), tr("Выделить все "), QKeySequence(Qt::CTRL | Qt::Key_A),
+              &TForm4::N1Click);
+    N2 = item(QStringLiteral("N2"), tr("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C),
+              &TForm4::N2Click);
     N3 = PopupMenu1->addSeparator();
     N3->setObjectName(QStringLiteral("N3"));
-    N4 = item(QStringLiteral("N4"), QStringLiteral("Вернуться"), QKeySequence(), &TForm4::N4Click);
+    N4 = item(QStringLiteral("N4"), tr("Вернуться"), QKeySequence(), &TForm4::N4Click);
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm4::PopupMenu1Popup);
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RichEdit1, &QWidget::customContextMenuRequested, this,

@@ -65,8 +65,8 @@ TUpDown::TUpDown(QWidget* parent)
     }
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
-    up_->setAccessibleName(QStringLiteral("Больше"));
-    down_->setAccessibleName(QStringLiteral("Меньше"));
+    up_->setAccessibleName(tr("Больше"));
+    down_->setAccessibleName(tr("Меньше"));
     connect(up_, &QToolButton::clicked, this, [this] { click(Button::Up); });
     connect(down_, &QToolButton::clicked, this, [this] { click(Button::Down); });
 }

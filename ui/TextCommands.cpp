@@ -22,13 +22,22 @@
 
 namespace zl {
 
-const QString TextCommands::TextFilter = QStringLiteral(
-    "Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|Все файлы |*.*;*");
-const QString TextCommands::OpenFilter = QStringLiteral(
-    "Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|"
-    "Книги fb2, epub, pdf|*.fb2;*.fb2.zip;*.fbz;*.epub;*.pdf;*.zip|Все файлы |*.*;*");
-const QString TextCommands::SaveFailedMessage =
-    QStringLiteral("Не удалось сохранить редактор! Возможно диск защищен от записи.");
+QString TextCommands::textFilter()
+{
+    return tr("Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|"
+              "Все файлы |*.*;*");
+}
+
+QString TextCommands::openFilter()
+{
+    return tr("Текстовые файлы txt, rtf, doc, html, htm|*.txt;*.rtf;*.doc;*.htm;*.html|"
+              "Книги fb2, epub, pdf|*.fb2;*.fb2.zip;*.fbz;*.epub;*.pdf;*.zip|Все файлы |*.*;*");
+}
+
+QString TextCommands::saveFailedMessage()
+{
+    return tr("Не удалось сохранить редактор! Возможно диск защищен от записи.");
+}
 
 TextCommands::TextCommands(const Parts& parts, QObject* parent)
     : QObject(parent), parts_(parts),
@@ -76,7 +85,7 @@ void TextCommands::loadFromFile(bool startAfter)
         return;
     Q_EMIT stopRequested();
     const QString folder = TextSources::dialogFolder(TextDir, parts_.fallbackDir);
-    requestLoad(parts_.dialogs.openFile(&parts_.window, folder, OpenFilter), true, startAfter);
+    requestLoad(parts_.dialogs.openFile(&parts_.window, folder, openFilter()), true, startAfter);
 }
 
 void TextCommands::openFile(const QString& path)
@@ -169,10 +178,10 @@ void TextCommands::save()
     const QString folder = TextSources::dialogFolder(TextDir, parts_.fallbackDir);
     parts_.session.suspend();
     if (const std::optional<QString> chosen =
-            parts_.dialogs.saveFile(&parts_.window, folder, TextFilter)) {
+            parts_.dialogs.saveFile(&parts_.window, folder, textFilter())) {
         TextDir = QFileInfo(*chosen).absolutePath();
         if (!TextSources::saveLines(*chosen, parts_.editor.linesAsShown()))
-            parts_.dialogs.message(&parts_.window, SaveFailedMessage);
+            parts_.dialogs.message(&parts_.window, saveFailedMessage());
     }
     parts_.session.resume();
 }

@@ -42,9 +42,9 @@ public:
     };
 
     // The dialog filters: the save dialog's, and the open dialog's with books added.
-    static const QString TextFilter;
-    static const QString OpenFilter;
-    static const QString SaveFailedMessage;
+    static QString textFilter();
+    static QString openFilter();
+    static QString saveFailedMessage();
 
     explicit TextCommands(const Parts& parts, QObject* parent = nullptr);
     ~TextCommands() override;

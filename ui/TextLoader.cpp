@@ -10,12 +10,10 @@
 
 namespace zl {
 
-const QString& TextLoader::convertFailedMessage()
+QString TextLoader::convertFailedMessage()
 {
-    static const QString message = QStringLiteral(
-        "Не удалось открыть файл. Возможно на компьютере не установлен LibreOffice. Попробуйте "
-        "работать с файлами *.txt");
-    return message;
+    return tr("Не удалось открыть файл. Возможно на компьютере не установлен LibreOffice. "
+              "Попробуйте работать с файлами *.txt");
 }
 
 TextLoader::TextLoader(Dialogs& dialogs, DocumentConverter* converter, QWidget& window)

@@ -25,7 +25,7 @@ class TextLoader : public QObject {
     Q_OBJECT
 public:
     // The message when a document the converter should open does not load.
-    static const QString& convertFailedMessage();
+    static QString convertFailedMessage();
 
     struct Options {
         bool removeHyphens = false;

@@ -4,6 +4,7 @@
 #include "settings/SafeSave.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextBlock>
@@ -29,8 +30,10 @@ std::optional<QString> TextSources::largeFileQuestion(const QString& path)
     const QFileInfo file(path);
     if (file.size() <= LargeTextSize)
         return std::nullopt;
-    return QStringLiteral("Файл «%1» занимает %2 МБ. Загрузка такого большого текста займёт "
-                          "много времени и памяти; её можно будет отменить. Загрузить его?")
+    return QCoreApplication::translate("TextSources",
+                                       "Файл «%1» занимает %2 МБ. Загрузка такого большого "
+                                       "текста займёт много времени и памяти; её можно будет "
+                                       "отменить. Загрузить его?")
         .arg(file.fileName())
         .arg(file.size() / (1024 * 1024));
 }

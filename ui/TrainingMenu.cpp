@@ -5,6 +5,7 @@
 #include "journal/JournalRecorder.h"
 #include "ui/Dialogs.h"
 #include "ui/JournalWindow.h"
+#include "ui/LanguageMenu.h"
 #include "ui/TextCommands.h"
 
 #include <QAction>
@@ -30,6 +31,10 @@ TrainingMenu::TrainingMenu(QMenuBar& bar, const Parts& parts, QObject* parent)
     recentMenu_ = menu_->addMenu(tr("Недавние тексты"));
     recentMenu_->setObjectName(QStringLiteral("recentTextsMenu"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &TrainingMenu::fillRecent);
+
+    // The choice is kept beside the journal.
+    new LanguageMenu(*menu_, QFileInfo(parts_.training.journalPath()).absolutePath(),
+                     parts_.dialogs, parts_.window, this);
 }
 
 void TrainingMenu::showJournal()

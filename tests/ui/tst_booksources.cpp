@@ -92,12 +92,12 @@ void TestBookSources::openDialogOffersBooks()
     TestWindows w;
     w.dialogs.openAnswers.enqueue(std::nullopt);
     w.form1().N16->trigger();
-    QCOMPARE(w.dialogs.filters, QStringList{TextCommands::OpenFilter});
+    QCOMPARE(w.dialogs.filters, QStringList{TextCommands::openFilter()});
     // The text choice first and "Все файлы " last, as they were; the books' choice between.
-    QVERIFY(TextCommands::OpenFilter.startsWith(TextChoices));
-    QVERIFY(TextCommands::OpenFilter.endsWith(QStringLiteral("|Все файлы |*.*;*")));
-    QCOMPARE(TextCommands::OpenFilter.count(u'|'), 5);
-    QCOMPARE(toQtFilter(TextCommands::OpenFilter).split(QStringLiteral(";;")).size(), 3);
+    QVERIFY(TextCommands::openFilter().startsWith(TextChoices));
+    QVERIFY(TextCommands::openFilter().endsWith(QStringLiteral("|Все файлы |*.*;*")));
+    QCOMPARE(TextCommands::openFilter().count(u'|'), 5);
+    QCOMPARE(toQtFilter(TextCommands::openFilter()).split(QStringLiteral(";;")).size(), 3);
 }
 
 void TestBookSources::bookLoadsAsParagraphsAndReadsFromItsStart()

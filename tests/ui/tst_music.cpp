@@ -78,8 +78,8 @@ void TestMusic::choosingPlaysAndRemembers()
     const QString file = makeFile(w.workDir() + QStringLiteral("/music/песня.mp3"));
     chooseMusic(w, file);
 
-    QCOMPARE(w.dialogs.filters, QStringList{MusicMenu::MusicFilter});
-    QCOMPARE(MusicMenu::MusicFilter,
+    QCOMPARE(w.dialogs.filters, QStringList{MusicMenu::musicFilter()});
+    QCOMPARE(MusicMenu::musicFilter(),
              QStringLiteral("Музыкальные файлы|*.avi;*.mov;*.mp?;*.wav;*.mid|Все файлы|*.*;*"));
     QCOMPARE(w.player.calls, QStringList({QStringLiteral("stop"), QStringLiteral("open ") + file,
                                           QStringLiteral("play")}));
