@@ -11,6 +11,7 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/Fonts.h"
 #include "ui/TForm1.h"
+#include "ui/ProgramWindows.h"
 #include "ui/TForm2.h"
 
 #include <QAction>
@@ -42,17 +43,15 @@ struct Windows {
     zl::test::ScriptedDialogs dialogs;
     zl::test::FakeClock clock;
     zl::test::FakeMusicPlayer player;
-    std::unique_ptr<zl::TForm1> form1;
-    std::unique_ptr<zl::TForm2> form2;
+    std::unique_ptr<zl::ProgramWindows> windows;
+    zl::TForm1* form1 = nullptr;
 
     explicit Windows(zl::DocumentConverter& converter)
     {
         zl::installFontSubstitutes();
-        form1 =
-            std::make_unique<zl::TForm1>(zl::FormServices{&dialogs, &clock, &converter, &player});
-        form1->show();
-        form2 = form1->createFullScreenWindow();
-        form1->RestoreSession();
+        windows = std::make_unique<zl::ProgramWindows>(
+            zl::FormServices{&dialogs, &clock, &converter, &player});
+        form1 = &windows->form1();
         QCoreApplication::processEvents();
     }
 };

@@ -12,6 +12,7 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/Fonts.h"
 #include "ui/TForm1.h"
+#include "ui/ProgramWindows.h"
 #include "ui/TForm2.h"
 #include "ui/TTimer.h"
 #include "ui/TUpDown.h"
@@ -304,10 +305,8 @@ int main(int argc, char** argv)
     zl::test::ScriptedDialogs dialogs;
     zl::test::FakeConverter converter;
     zl::test::FakeMusicPlayer player;
-    zl::TForm1 form1(zl::FormServices{&dialogs, &clock, &converter, &player});
-    form1.show();
-    const auto form2 = form1.createFullScreenWindow();
-    form1.RestoreSession();
+    const zl::ProgramWindows windows(zl::FormServices{&dialogs, &clock, &converter, &player});
+    zl::TForm1& form1 = windows.form1();
     form1.RichEdit1->setPlainText(russianProse(rounds * ticks * 4));
     form1.UpDown2->setPosition(kDelayMs);
     QCoreApplication::processEvents();

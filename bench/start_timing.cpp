@@ -12,6 +12,7 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/Fonts.h"
 #include "ui/TForm1.h"
+#include "ui/ProgramWindows.h"
 #include "ui/TForm2.h"
 
 #include <QApplication>
@@ -104,12 +105,10 @@ int main(int argc, char** argv)
                 clock.start();
                 {
                     // As the program entry does.
-                    zl::TForm1 form1({&dialogs, &fakeClock, &converter, &player},
-                                     {dir.path(), dir.path()}, nullptr,
-                                     {.textAfterFirstPaint = afterPaint});
-                    form1.show();
-                    const auto form2 = form1.createFullScreenWindow();
-                    form1.RestoreSession();
+                    const zl::ProgramWindows windows({&dialogs, &fakeClock, &converter, &player},
+                                                     {dir.path(), dir.path()},
+                                                     {.textAfterFirstPaint = afterPaint});
+                    zl::TForm1& form1 = windows.form1();
                     const qint64 created = clock.nsecsElapsed();
                     qint64 inPlace = form1.textLoadPending() ? -1 : created;
                     while ((paint.at < 0 || inPlace < 0) && clock.nsecsElapsed() < 30'000'000'000) {

@@ -4,6 +4,7 @@
 #include "formats/OfficeConverter.h"
 #include "session/Clock.h"
 #include "ui/Fonts.h"
+#include "ui/ProgramWindows.h"
 #include "ui/QtDialogs.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
@@ -118,16 +119,16 @@ int main(int argc, char* argv[])
     zl::SteadyClock clock;
     zl::OfficeConverter converter;
     zl::LazyMusicPlayer player({});
-    zl::TForm1 form1({&dialogs, &clock, &converter, &player}, {state.path(), state.path()});
-    form1.show();
-    const std::unique_ptr<zl::TForm2> form2 = form1.createFullScreenWindow();
-    form1.RestoreSession();
+    const zl::ProgramWindows windows({&dialogs, &clock, &converter, &player},
+                                     {state.path(), state.path()});
+    zl::TForm1& form1 = windows.form1();
+    zl::TForm2& form2 = windows.form2();
     form1.resize(kWindowWidth, kWindowHeight);
     form1.move((kScreenWidth - kWindowWidth) / 2, (kScreenHeight - kWindowHeight) / 2);
     form1.UpDown4->setPosition(3);
     form1.RichEdit1->setPlainText(QString::fromUtf8(kSampleText));
     settle();
-    measure(form1, *form2);
+    measure(form1, form2);
 
     bool saved = true;
     // Reading: a few chunks in, so that the counters and the status bar show a run.
@@ -149,11 +150,11 @@ int main(int argc, char* argv[])
     form1.ActBtStart->trigger();
     form1.ActFulScreen->trigger();
     settle();
-    measure(form1, *form2);
+    measure(form1, form2);
     for (int tick = 0; tick < 6; ++tick)
         form1.T1Timer();
     settle();
-    saved = save(*form2, out, QStringLiteral("fullscreen.png")) && saved;
+    saved = save(form2, out, QStringLiteral("fullscreen.png")) && saved;
     form1.ActBtStop->trigger();
     return saved ? 0 : 1;
 }

@@ -20,20 +20,15 @@ TestWindows::TestWindows(const QString& folder,
     if (beforeStart)
         beforeStart(*this);
     QDir::setCurrent(folder_);
-    form1_ = std::make_unique<TForm1>(FormServices{&dialogs, &clock, &converter, &player});
-    form1_->show();
-    form2_ = form1_->createFullScreenWindow();
-    form1_->RestoreSession();
-    keys_ = std::make_unique<KeyDispatcher>(form1_.get());
-    qApp->installEventFilter(keys_.get());
+    windows_ =
+        std::make_unique<ProgramWindows>(FormServices{&dialogs, &clock, &converter, &player});
+    form1_ = &windows_->form1();
+    form2_ = &windows_->form2();
 }
 
 TestWindows::~TestWindows()
 {
-    qApp->removeEventFilter(keys_.get());
-    keys_.reset();
-    form2_.reset();
-    form1_.reset();
+    windows_.reset();
     QDir::setCurrent(previousDir_);
 }
 

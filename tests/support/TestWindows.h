@@ -7,6 +7,7 @@
 #include "support/FakeMusicPlayer.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/KeyDispatcher.h"
+#include "ui/ProgramWindows.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
 #include "ui/TTimer.h"
@@ -43,7 +44,7 @@ public:
         }
         return !form1_->TMaxLength->isActive() && !form2_->Timer1->isActive();
     }
-    KeyDispatcher& keys() { return *keys_; }
+    KeyDispatcher& keys() { return windows_->keys(); }
     QString workDir() const { return folder_; }
 
     ScriptedDialogs dialogs;
@@ -55,9 +56,9 @@ private:
     QTemporaryDir dir_;
     QString folder_;
     QString previousDir_;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm2> form2_;
-    std::unique_ptr<KeyDispatcher> keys_;
+    std::unique_ptr<ProgramWindows> windows_;
+    TForm1* form1_ = nullptr;
+    TForm2* form2_ = nullptr;
 };
 
 } // namespace zl::test

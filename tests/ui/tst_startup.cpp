@@ -8,7 +8,7 @@
 #include "support/FakeMusicPlayer.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/Fonts.h"
-#include "ui/KeyDispatcher.h"
+#include "ui/ProgramWindows.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
 #include "ui/TPanel.h"
@@ -58,24 +58,13 @@ public:
     Start(const QString& dir, bool textAfterFirstPaint)
     {
         installFontSubstitutes();
-        form1_ = std::make_unique<TForm1>(FormServices{&dialogs, &clock, &converter, &player},
-                                          FormFolders{dir, dir}, nullptr,
-                                          FormStart{textAfterFirstPaint});
-        keys_ = std::make_unique<KeyDispatcher>(form1_.get());
-        qApp->installEventFilter(keys_.get());
-        form1_->show();
-        form2_ = form1_->createFullScreenWindow();
-        form1_->RestoreSession();
-    }
-    ~Start()
-    {
-        qApp->removeEventFilter(keys_.get());
-        form2_.reset();
-        form1_.reset();
+        windows_ = std::make_unique<ProgramWindows>(
+            FormServices{&dialogs, &clock, &converter, &player}, FormFolders{dir, dir},
+            FormStart{textAfterFirstPaint});
     }
 
-    TForm1& form1() { return *form1_; }
-    TForm2& form2() { return *form2_; }
+    TForm1& form1() { return windows_->form1(); }
+    TForm2& form2() { return windows_->form2(); }
 
     test::ScriptedDialogs dialogs;
     test::FakeClock clock;
@@ -83,9 +72,7 @@ public:
     test::FakeMusicPlayer player;
 
 private:
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<KeyDispatcher> keys_;
-    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<ProgramWindows> windows_;
 };
 
 // Notes whether the editor was still empty when the main window was painted first.
