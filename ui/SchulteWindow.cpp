@@ -135,6 +135,7 @@ SchulteWindow::SchulteWindow(const Parts& parts, QWidget* parent)
     status_->setObjectName(QStringLiteral("schulteStatus"));
     status_->setAccessibleName(tr("Результат"));
     status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
     QFont bold = status_->font();
     bold.setBold(true);
     status_->setFont(bold);
