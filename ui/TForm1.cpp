@@ -2,6 +2,7 @@
 // helpers.
 #include "ui/TForm1.h"
 
+#include "controller/MenuRules.h"
 #include "engine/DelayStep.h"
 #include "ui/ApplicationSetup.h"
 #include "session/Clock.h"
@@ -416,29 +417,38 @@ void TForm1::attachPopups()
 
 // Menus opening -------------------------------------------------------------------------------
 
+WindowState TForm1::windowState() const
+{
+    return {.running = running(),
+            .editorShown = !RichEdit1->isHidden(),
+            .fullScreen = fullScreenVisible(),
+            .mainWindowShown = isVisible(),
+            .hideEditorAvailable = MnHideEdit->isVisible()};
+}
+
 void TForm1::PopupMenu1Popup()
 {
-    const bool editorHidden = RichEdit1->isHidden();
-    PumStart->setVisible(!running());
-    PumStop->setVisible(running());
-    PumWindow->setVisible(fullScreenVisible());
-    PumFullScreen->setVisible(isVisible());
-    PumFullScreen->setEnabled(editorHidden);
-    PumShowEdit->setVisible(editorHidden);
-    PumShowEdit->setEnabled(!fullScreenVisible());
-    PumHideEdit->setVisible(MnHideEdit->isVisible());
-    PumFont->setEnabled(editorHidden);
-    PumBackGround->setEnabled(editorHidden);
+    const ReadingPopupState popup = readingPopupState(windowState());
+    PumStart->setVisible(popup.startVisible);
+    PumStop->setVisible(popup.stopVisible);
+    PumWindow->setVisible(popup.windowVisible);
+    PumFullScreen->setVisible(popup.fullScreenVisible);
+    PumFullScreen->setEnabled(popup.fullScreenEnabled);
+    PumShowEdit->setVisible(popup.showEditorVisible);
+    PumShowEdit->setEnabled(popup.showEditorEnabled);
+    PumHideEdit->setVisible(popup.hideEditorVisible);
+    PumFont->setEnabled(popup.panelFontEnabled);
+    PumBackGround->setEnabled(popup.panelBackgroundEnabled);
     mirrorOptionsToPopup();
 }
 
 void TForm1::N2Click()
 {
-    const bool editorShown = !RichEdit1->isHidden();
-    MnEditFont->setEnabled(editorShown);
-    MnEditColor->setEnabled(editorShown);
-    N13->setEnabled(!editorShown);
-    N14->setEnabled(!editorShown);
+    const ViewMenuState view = viewMenuState(windowState());
+    MnEditFont->setEnabled(view.editorFontEnabled);
+    MnEditColor->setEnabled(view.editorColorEnabled);
+    N13->setEnabled(view.panelFontEnabled);
+    N14->setEnabled(view.panelBackgroundEnabled);
 }
 
 void TForm1::ActMaxLength2Execute()

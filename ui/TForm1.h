@@ -3,6 +3,7 @@
 // the helpers its handlers forward to.
 #pragma once
 
+#include "controller/MenuRules.h"
 #include "session/MusicControl.h"
 #include "session/ReadingSession.h"
 #include "settings/SettingsFile.h"
@@ -172,6 +173,8 @@ public Q_SLOTS:
     // Menus opening.
     void PopupMenu1Popup();
     void N2Click();
+    // What the menus' states depend on, as the windows stand now.
+    WindowState windowState() const;
     void MnRemAllClick() { toggle(MnRemAll); }
 
     // Lifecycle.

@@ -1,6 +1,7 @@
 // Tests of the main window at its defaults: controls, menus, spinners, menu-opening handlers, keys.
 #include "support/TestWindows.h"
 #include "ui/TPanel.h"
+#include "ui/TrainingMenu.h"
 #include "ui/TUpDown.h"
 
 #include <QAction>
@@ -10,8 +11,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSet>
 #include <QTest>
 #include <QTextEdit>
+
+#include <functional>
 
 using namespace zl;
 using zl::test::TestWindows;
@@ -188,8 +192,22 @@ void TestMainWindow::defaultChecksHiddenAndShortcuts()
     TForm1& f = w.form1();
     QStringList checked, hidden;
     QMap<QString, int> shortcuts;
+    // The trainer's menu after the program's own menus has its own items and keys.
+    QSet<QAction*> trainer;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            trainer.insert(a);
+            if (a->menu())
+                collect(a->menu());
+        }
+    };
+    collect(f.trainingMenu().menu());
+    QList<int> trainerKeys;
+    for (QAction* a : std::as_const(trainer))
+        if (!a->shortcut().isEmpty())
+            trainerKeys << a->shortcut()[0].toCombined();
     for (QAction* a : f.findChildren<QAction*>()) {
-        if (a->objectName().isEmpty())
+        if (a->objectName().isEmpty() || trainer.contains(a))
             continue;
         if (a->isChecked())
             checked << a->objectName();
@@ -218,9 +236,12 @@ void TestMainWindow::defaultChecksHiddenAndShortcuts()
         {QStringLiteral("PumCut"), (Qt::CTRL | Qt::Key_X).toCombined()},
         {QStringLiteral("PumPaste"), (Qt::CTRL | Qt::Key_V).toCombined()},
         {QStringLiteral("pum1"), (Qt::SHIFT | Qt::Key_Insert).toCombined()},
-        {QStringLiteral("journalItem"), (Qt::CTRL | Qt::Key_J).toCombined()},
     };
     QCOMPARE(shortcuts, expected);
+    // The trainer's keys take none of the program's own.
+    QVERIFY(trainerKeys.contains((Qt::CTRL | Qt::Key_J).toCombined()));
+    for (const int key : std::as_const(trainerKeys))
+        QVERIFY2(!expected.values().contains(key), qPrintable(QKeySequence(key).toString()));
     QCOMPARE(f.ActionList1.size(), 16);
     for (QAction* a : f.ActionList1)
         QCOMPARE(a->text(), a->objectName());
