@@ -8,6 +8,7 @@
 #include "ui/TUpDown.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 
 namespace zl {
@@ -57,11 +58,10 @@ ComprehensionMenu::ComprehensionMenu(QMenu& menu, const Parts& parts, QObject* p
                                   QKeySequence(Qt::CTRL | Qt::Key_Left));
     connect(sentenceBackItem_, &QAction::triggered, &parts_.session,
             &ReadingSession::stepBackToSentence);
-    // The arrows are the editor's own while no run is going.
-    connect(&parts_.session, &ReadingSession::runningChanged, this, [this](bool running) {
-        stepBackItem_->setEnabled(running);
-        sentenceBackItem_->setEnabled(running);
-    });
+    // The arrows are the editor's own while no run is going or the editor is shown.
+    connect(&parts_.session, &ReadingSession::runningChanged, this,
+            &ComprehensionMenu::enableSteps);
+    parts_.editor.installEventFilter(this);
 
     connect(&parts_.training, &TrainingController::checkReady, this,
             &ComprehensionMenu::askCheck);
@@ -69,6 +69,21 @@ ComprehensionMenu::ComprehensionMenu(QMenu& menu, const Parts& parts, QObject* p
             [this](int, int to) { parts_.delay.setPosition(to); });
     connect(&parts_.training, &TrainingController::notice, this,
             [this](const QString& text) { parts_.status.showNotice(text, kNoticeMs); });
+}
+
+void ComprehensionMenu::enableSteps()
+{
+    const bool on = parts_.session.running() && parts_.editor.isHidden();
+    stepBackItem_->setEnabled(on);
+    sentenceBackItem_->setEnabled(on);
+}
+
+bool ComprehensionMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &parts_.editor &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        enableSteps();
+    return QObject::eventFilter(watched, event);
 }
 
 void ComprehensionMenu::askCheck(const ComprehensionCheck& check)

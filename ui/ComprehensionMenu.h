@@ -33,6 +33,8 @@ public:
         StatusStrip& status;
         // The window that shows the reading now: it parents the check.
         std::function<QWidget*()> readingWindow;
+        // The editor: while it is shown, the arrows move its caret.
+        QWidget& editor;
     };
 
     // Adds the items to `menu`.
@@ -45,8 +47,13 @@ public:
     // The check open now; null when none is.
     ComprehensionDialog* checkDialog() const { return dialog_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void askCheck(const ComprehensionCheck& check);
+    // The steps back take their keys while a run goes and the editor is hidden.
+    void enableSteps();
 
     Parts parts_;
     QAction* checkItem_ = nullptr;

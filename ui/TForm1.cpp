@@ -199,7 +199,8 @@ void TForm1::createTraining()
          .status = *statusStrip_,
          .readingWindow = [this]() -> QWidget* {
              return fullScreenVisible() && Form2 ? static_cast<QWidget*>(Form2) : this;
-         }},
+         },
+         .editor = *RichEdit1},
         this);
 }
 

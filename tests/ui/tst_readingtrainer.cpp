@@ -200,6 +200,12 @@ void TestReadingTrainer::stepsBackAreCountedAndDoNotInflateTheSpeed()
     QVERIFY(f.BtStop->isVisible()); // still reading
     pressKey(&f, Qt::Key_Left);
     pressKey(&f, Qt::Key_Left, Qt::ControlModifier);
+    // With the editor shown (it may open without stopping the run) the arrows are its own.
+    f.TEditOnTimer();
+    QVERIFY(f.session().running());
+    QVERIFY(!menu.stepBackItem()->isEnabled());
+    f.ActHideEditExecute();
+    QVERIFY(menu.stepBackItem()->isEnabled());
     tick(w, 2000); // to the end of the text
     QVERIFY(!f.session().running());
     f.training().finishWrites();
