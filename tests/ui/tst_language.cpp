@@ -104,7 +104,7 @@ QStringList russianTexts(const QStringList& shown)
 {
     QStringList out;
     for (const QString& text : shown) {
-        if (hasCyrillic(text) && !text.endsWith(u": " + kRussianName))
+        if (hasCyrillic(text) && !text.endsWith(QStringLiteral(": ") + kRussianName))
             out << text;
     }
     return out;
@@ -142,8 +142,8 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 // The texts every window and dialog of the program shows once the windows are up: the main
 // and full-screen windows with every menu filled, the about box, the help window, the journal
-// window, the font dialog and a question box.
-QStringList everyWindowsTexts(TestWindows& w, QString* helpText)
+// window, the font dialog and a question box. Those that did not open are named in `notOpened`.
+QStringList everyWindowsTexts(TestWindows& w, QString* helpText, QStringList* notOpened)
 {
     TForm1& f = w.form1();
     for (QMenu* menu : f.findChildren<QMenu*>())
@@ -158,7 +158,7 @@ QStringList everyWindowsTexts(TestWindows& w, QString* helpText)
                 shown << QStringLiteral("Memo1.text: ") + memo->toPlainText(); // the box's own text
         });
     if (!about)
-        shown << QStringLiteral("(the about box did not open)");
+        notOpened->append(QStringLiteral("the about box did not open"));
 
     QDir(w.workDir()).mkpath(QStringLiteral("."));
     writeFile(QDir(w.workDir()).filePath(QStringLiteral("Readme.rtf")), shippedFile("Readme.rtf"));
@@ -171,24 +171,24 @@ QStringList everyWindowsTexts(TestWindows& w, QString* helpText)
                                         *helpText = form4->RichEdit1->toPlainText();
                                 });
     if (!help)
-        shown << QStringLiteral("(the help window did not open)");
+        notOpened->append(QStringLiteral("the help window did not open"));
 
     f.trainingMenu().showJournal();
     if (JournalWindow* journal = f.trainingMenu().journalWindow()) {
         shown += shownTexts(*journal);
         journal->close();
     } else {
-        shown << QStringLiteral("(the journal window did not open)");
+        notOpened->append(QStringLiteral("the journal window did not open"));
     }
 
     QtDialogs dialogs;
     const FontChoice font{f.font(), Qt::black};
     if (!withModal([&] { dialogs.chooseFont(&f, font); },
                    [&](QDialog& dialog) { shown += shownTexts(dialog); }))
-        shown << QStringLiteral("(the font dialog did not open)");
+        notOpened->append(QStringLiteral("the font dialog did not open"));
     if (!withModal([&] { dialogs.ask(&f, QStringLiteral("?")); },
                    [&](QDialog& box) { shown += shownTexts(box); }))
-        shown << QStringLiteral("(the question did not open)");
+        notOpened->append(QStringLiteral("the question did not open"));
     return shown;
 }
 
@@ -221,7 +221,7 @@ QList<TsMessage> translationSources()
 
 class TestLanguage : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void cleanup();
     void languageFromEnvironment_data();
     void languageFromEnvironment();
@@ -238,40 +238,40 @@ void TestLanguage::cleanup()
 
 void TestLanguage::languageFromEnvironment_data()
 {
-    QTest::addColumn<QStringList>("variables"); // NAME=value
+    QTest::addColumn<QString>("variables"); // NAME=value, separated by spaces
     QTest::addColumn<bool>("english");
 
-    QTest::newRow("nothing set") << QStringList{} << false;
-    QTest::newRow("C") << QStringList{"LANG=C"} << false;
-    QTest::newRow("POSIX") << QStringList{"LANG=POSIX"} << false;
-    QTest::newRow("C.UTF-8") << QStringList{"LANG=C.UTF-8"} << false;
-    QTest::newRow("Russian") << QStringList{"LANG=ru_RU.UTF-8"} << false;
-    QTest::newRow("English") << QStringList{"LANG=en_US.UTF-8"} << true;
-    QTest::newRow("British, no country") << QStringList{"LANG=en"} << true;
-    QTest::newRow("another language") << QStringList{"LANG=de_DE.UTF-8"} << true;
-    QTest::newRow("Russian with a modifier") << QStringList{"LANG=ru_UA.KOI8-U@euro"} << false;
+    QTest::newRow("nothing set") << QString() << false;
+    QTest::newRow("C") << QStringLiteral("LANG=C") << false;
+    QTest::newRow("POSIX") << QStringLiteral("LANG=POSIX") << false;
+    QTest::newRow("C.UTF-8") << QStringLiteral("LANG=C.UTF-8") << false;
+    QTest::newRow("Russian") << QStringLiteral("LANG=ru_RU.UTF-8") << false;
+    QTest::newRow("English") << QStringLiteral("LANG=en_US.UTF-8") << true;
+    QTest::newRow("English, no country") << QStringLiteral("LANG=en") << true;
+    QTest::newRow("another language") << QStringLiteral("LANG=de_DE.UTF-8") << true;
+    QTest::newRow("Russian with a modifier") << QStringLiteral("LANG=ru_UA.KOI8-U@euro") << false;
     QTest::newRow("LC_ALL before LANG")
-        << QStringList{"LC_ALL=ru_RU.UTF-8", "LANG=en_US.UTF-8"} << false;
-    QTest::newRow("LC_ALL=C before LANG") << QStringList{"LC_ALL=C", "LANG=en_US.UTF-8"} << false;
+        << QStringLiteral("LC_ALL=ru_RU.UTF-8 LANG=en_US.UTF-8") << false;
+    QTest::newRow("LC_ALL=C before LANG") << QStringLiteral("LC_ALL=C LANG=en_US.UTF-8") << false;
     QTest::newRow("LC_MESSAGES before LANG")
-        << QStringList{"LC_MESSAGES=en_GB.UTF-8", "LANG=ru_RU.UTF-8"} << true;
+        << QStringLiteral("LC_MESSAGES=en_GB.UTF-8 LANG=ru_RU.UTF-8") << true;
     QTest::newRow("LANGUAGE before the locale")
-        << QStringList{"LANGUAGE=en_GB:ru", "LANG=ru_RU.UTF-8"} << true;
+        << QStringLiteral("LANGUAGE=en_GB:ru LANG=ru_RU.UTF-8") << true;
     QTest::newRow("LANGUAGE's first known entry")
-        << QStringList{"LANGUAGE=de:ru:en", "LANG=en_US.UTF-8"} << false;
+        << QStringLiteral("LANGUAGE=de:ru:en LANG=en_US.UTF-8") << false;
     QTest::newRow("LANGUAGE without a known entry")
-        << QStringList{"LANGUAGE=de:fr", "LANG=ru_RU.UTF-8"} << false;
+        << QStringLiteral("LANGUAGE=de:fr LANG=ru_RU.UTF-8") << false;
     QTest::newRow("LANGUAGE ignored in the C locale")
-        << QStringList{"LANGUAGE=en", "LANG=C"} << false;
-    QTest::newRow("LANGUAGE ignored without a locale") << QStringList{"LANGUAGE=en"} << false;
+        << QStringLiteral("LANGUAGE=en LANG=C") << false;
+    QTest::newRow("LANGUAGE ignored without a locale") << QStringLiteral("LANGUAGE=en") << false;
 }
 
 void TestLanguage::languageFromEnvironment()
 {
-    QFETCH(QStringList, variables);
+    QFETCH(QString, variables);
     QFETCH(bool, english);
     QHash<QString, QString> environment;
-    for (const QString& v : variables)
+    for (const QString& v : variables.split(u' ', Qt::SkipEmptyParts))
         environment.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
     const InterfaceLanguage language = zl::languageFromEnvironment(
         [&](const char* name) { return environment.value(QLatin1String(name)); });
@@ -287,7 +287,9 @@ void TestLanguage::englishWindowsShowNoRussian()
 
     TestWindows w;
     QString help;
-    const QStringList shown = everyWindowsTexts(w, &help);
+    QStringList notOpened;
+    const QStringList shown = everyWindowsTexts(w, &help, &notOpened);
+    QVERIFY2(notOpened.isEmpty(), qPrintable(notOpened.join(u'\n')));
     QVERIFY2(russianTexts(shown).isEmpty(), qPrintable(russianTexts(shown).join(u'\n')));
     QVERIFY(shown.size() > 100); // the walk saw the windows
     QVERIFY(help.startsWith(QStringLiteral("Working with Zorkolist 2.1")));
@@ -308,7 +310,7 @@ void TestLanguage::everyTranslationIsEnglish()
         const QString english =
             QCoreApplication::translate(qPrintable(m.context), qPrintable(m.source));
         if (english == m.source || hasCyrillic(english))
-            untranslated << m.context + u": " + m.source;
+            untranslated << m.context + QStringLiteral(": ") + m.source;
     }
     // Texts that read the same in both languages.
     untranslated.removeIf([](const QString& t) { return !hasCyrillic(t); });
@@ -322,7 +324,9 @@ void TestLanguage::russianWindowsShowTheirCaptions()
 
     TestWindows w;
     QString help;
-    const QStringList shown = everyWindowsTexts(w, &help);
+    QStringList notOpened;
+    const QStringList shown = everyWindowsTexts(w, &help, &notOpened);
+    QVERIFY2(notOpened.isEmpty(), qPrintable(notOpened.join(u'\n')));
     for (const char* expected : {
              "Form1.windowTitle: Зорколист 2.1",
              "Form2.windowTitle: Зорколист 2.1",
