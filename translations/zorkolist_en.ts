@@ -52,7 +52,7 @@
     </message>
     <message>
         <source>описание книги EPUB (container.xml) повреждено: %1</source>
-        <translation>the EPUB book's description (container.xml) is damaged: %1</translation>
+        <translation>the EPUB book&apos;s description (container.xml) is damaged: %1</translation>
     </message>
     <message>
         <source>в книге EPUB нет описания содержимого</source>
@@ -60,7 +60,7 @@
     </message>
     <message>
         <source>описание содержимого книги EPUB повреждено: %1</source>
-        <translation>the description of the EPUB book's content is damaged: %1</translation>
+        <translation>the description of the EPUB book&apos;s content is damaged: %1</translation>
     </message>
     <message>
         <source>в книге EPUB нет списка глав</source>
@@ -84,7 +84,7 @@
     </message>
     <message>
         <source>в пути к файлу нет такой папки</source>
-        <translation>a folder in the file's path does not exist</translation>
+        <translation>a folder in the file&apos;s path does not exist</translation>
     </message>
     <message>
         <source>нет доступа</source>
@@ -160,7 +160,7 @@
     </message>
     <message>
         <source>текст книги слишком велик</source>
-        <translation>the book's text is too large</translation>
+        <translation>the book&apos;s text is too large</translation>
     </message>
     <message>
         <source>в книге слишком много абзацев</source>
@@ -236,7 +236,7 @@
     </message>
     <message>
         <source>распакованные данные архива слишком велики (похоже на «zip-бомбу»)</source>
-        <translation>the archive's unpacked data is too large (it looks like a "zip bomb")</translation>
+        <translation>the archive&apos;s unpacked data is too large (it looks like a &quot;zip bomb&quot;)</translation>
     </message>
     <message>
         <source>в архиве слишком много файлов</source>
@@ -244,7 +244,7 @@
     </message>
     <message>
         <source>в архиве нет файла «%1»</source>
-        <translation>the archive has no file "%1"</translation>
+        <translation>the archive has no file &quot;%1&quot;</translation>
     </message>
     <message>
         <source>архив защищён паролем</source>
@@ -263,7 +263,7 @@
     </message>
     <message>
         <source>папка программы или файл дневника закрыты для записи</source>
-        <translation>the program's folder or the journal file is not writable</translation>
+        <translation>the program&apos;s folder or the journal file is not writable</translation>
     </message>
     <message>
         <source>файл дневника не удаётся открыть: нет его папки или прав на неё</source>
@@ -283,23 +283,23 @@
     </message>
     <message>
         <source>нет модуля SQLite для Qt (пакет libqt6sql6-sqlite)</source>
-        <translation>Qt's SQLite module is missing (package libqt6sql6-sqlite)</translation>
+        <translation>Qt&apos;s SQLite module is missing (package libqt6sql6-sqlite)</translation>
     </message>
     <message>
         <source>Файл дневника тренировок «%1» не читается, а отложить его под другим именем не удалось (%2). Дневник не ведётся.</source>
-        <translation>The training journal file "%1" cannot be read, and it could not be set aside under another name (%2). No journal is kept.</translation>
+        <translation>The training journal file &quot;%1&quot; cannot be read, and it could not be set aside under another name (%2). No journal is kept.</translation>
     </message>
     <message>
         <source>Дневник тренировок записан более новой версией программы. Он сохранён под именем «%1», начат новый дневник.</source>
-        <translation>The training journal was written by a newer version of the program. It was kept as "%1", and a new journal was started.</translation>
+        <translation>The training journal was written by a newer version of the program. It was kept as &quot;%1&quot;, and a new journal was started.</translation>
     </message>
     <message>
         <source>Файл «%1» не был дневником тренировок этой программы. Он сохранён под именем «%2», начат новый дневник.</source>
-        <translation>The file "%1" was not this program's training journal. It was kept as "%2", and a new journal was started.</translation>
+        <translation>The file &quot;%1&quot; was not this program&apos;s training journal. It was kept as &quot;%2&quot;, and a new journal was started.</translation>
     </message>
     <message>
         <source>Файл дневника тренировок был повреждён. Он сохранён под именем «%1», начат новый дневник.</source>
-        <translation>The training journal file was damaged. It was kept as "%1", and a new journal was started.</translation>
+        <translation>The training journal file was damaged. It was kept as &quot;%1&quot;, and a new journal was started.</translation>
     </message>
     <message>
         <source>Дневник тренировок недоступен: %1.</source>
@@ -347,7 +347,7 @@
     </message>
     <message>
         <source>Дневник не выгружен: файл «%1» не удалось записать (нет папки, места на диске или прав на запись).</source>
-        <translation>The journal was not exported: the file "%1" could not be written (no folder, no disk space or no permission to write).</translation>
+        <translation>The journal was not exported: the file &quot;%1&quot; could not be written (no folder, no disk space or no permission to write).</translation>
     </message>
 </context>
 <context>
@@ -654,7 +654,7 @@
     <name>TextSources</name>
     <message>
         <source>Файл «%1» занимает %2 МБ. Загрузка такого большого текста займёт много времени и памяти; её можно будет отменить. Загрузить его?</source>
-        <translation>The file "%1" takes %2 MB. Loading so large a text will take much time and memory; it can be cancelled. Load it?</translation>
+        <translation>The file &quot;%1&quot; takes %2 MB. Loading so large a text will take much time and memory; it can be cancelled. Load it?</translation>
     </message>
 </context>
 <context>
@@ -741,7 +741,7 @@
     <name>zl::FileLoadJob</name>
     <message>
         <source>Загрузка «%1»…</source>
-        <translation>Loading "%1"…</translation>
+        <translation>Loading &quot;%1&quot;…</translation>
     </message>
     <message>
         <source>Отмена</source>
@@ -1077,7 +1077,7 @@
     </message>
     <message>
         <source>Выбор языка не сохранён: файл «Trainer.ini» не удалось записать.</source>
-        <translation>The language choice was not saved: the file "Trainer.ini" could not be written.</translation>
+        <translation>The language choice was not saved: the file &quot;Trainer.ini&quot; could not be written.</translation>
     </message>
     <message>
         <source>Язык интерфейса сменится при следующем запуске программы.</source>
@@ -1355,7 +1355,7 @@ Zorkolist 2</translation>
     <name>zl::TrainingController</name>
     <message>
         <source>Проверка понимания не составлена: нет списка слов языка текста или в тексте слишком мало разных слов.</source>
-        <translation>No comprehension check was made: there is no word list for the text's language, or the text has too few different words.</translation>
+        <translation>No comprehension check was made: there is no word list for the text&apos;s language, or the text has too few different words.</translation>
     </message>
     <message>
         <source>Автотемп: задержка короче, %1 → %2 мс</source>
