@@ -2,14 +2,17 @@
 // "Trainer.ini", and every window and dialog walked for texts in the wrong language.
 #include "support/TestWindows.h"
 #include "ui/ApplicationSetup.h"
+#include "ui/ExerciseMenu.h"
 #include "ui/InterfaceLanguage.h"
 #include "ui/JournalWindow.h"
 #include "ui/QtDialogs.h"
+#include "ui/SchulteWindow.h"
 #include "ui/StatusStrip.h"
 #include "ui/TForm3.h"
 #include "ui/TForm4.h"
 #include "ui/TPanel.h"
 #include "ui/TrainingMenu.h"
+#include "ui/WideningDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -142,7 +145,8 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 // The texts every window and dialog of the program shows once the windows are up: the main
 // and full-screen windows with every menu filled, the about box, the help window, the journal
-// window, the font dialog and a question box. Those that did not open are named in `notOpened`.
+// window, the Schulte window, the widening dialog, the font dialog and a question box. Those that
+// did not open are named in `notOpened`.
 QStringList everyWindowsTexts(TestWindows& w, QString* helpText, QStringList* notOpened)
 {
     TForm1& f = w.form1();
@@ -179,6 +183,22 @@ QStringList everyWindowsTexts(TestWindows& w, QString* helpText, QStringList* no
         journal->close();
     } else {
         notOpened->append(QStringLiteral("the journal window did not open"));
+    }
+
+    ExerciseMenu& exercises = f.exerciseMenu();
+    exercises.showSchulte();
+    if (SchulteWindow* schulte = exercises.schulteWindow()) {
+        shown += shownTexts(*schulte);
+        schulte->close();
+    } else {
+        notOpened->append(QStringLiteral("the Schulte window did not open"));
+    }
+    exercises.askWidening();
+    if (WideningDialog* widening = exercises.wideningDialog()) {
+        shown += shownTexts(*widening);
+        widening->reject();
+    } else {
+        notOpened->append(QStringLiteral("the widening dialog did not open"));
     }
 
     QtDialogs dialogs;
@@ -351,6 +371,8 @@ void TestLanguage::russianWindowsShowTheirCaptions()
              "Цвет текста:",
              "text: Да",
              "text: Нет",
+             "Таблица Шульте",
+             "Расширение поля",
          }) {
         const QString text = QString::fromUtf8(expected);
         QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
