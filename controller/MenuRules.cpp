@@ -3,7 +3,7 @@
 
 namespace zl {
 
-ReadingPopupState readingPopupState(const WindowState& state)
+ReadingPopupState readingPopupState(const MenuContext& state)
 {
     const bool editorHidden = !state.editorShown;
     ReadingPopupState popup;
@@ -20,7 +20,7 @@ ReadingPopupState readingPopupState(const WindowState& state)
     return popup;
 }
 
-ViewMenuState viewMenuState(const WindowState& state)
+ViewMenuState viewMenuState(const MenuContext& state)
 {
     return {state.editorShown, state.editorShown, !state.editorShown, !state.editorShown};
 }

@@ -5,7 +5,7 @@
 namespace zl {
 
 // What the menus depend on.
-struct WindowState {
+struct MenuContext {
     bool running = false;            // a run is active
     bool editorShown = false;        // the editor is shown in the main window
     bool fullScreen = false;         // the full-screen window is shown
@@ -40,7 +40,7 @@ struct ViewMenuState {
     bool operator==(const ViewMenuState&) const = default;
 };
 
-ReadingPopupState readingPopupState(const WindowState& state);
-ViewMenuState viewMenuState(const WindowState& state);
+ReadingPopupState readingPopupState(const MenuContext& state);
+ViewMenuState viewMenuState(const MenuContext& state);
 
 } // namespace zl

@@ -418,7 +418,7 @@ void TForm1::attachPopups()
 
 // Menus opening -------------------------------------------------------------------------------
 
-WindowState TForm1::windowState() const
+MenuContext TForm1::menuContext() const
 {
     return {.running = running(),
             .editorShown = !RichEdit1->isHidden(),
@@ -429,7 +429,7 @@ WindowState TForm1::windowState() const
 
 void TForm1::PopupMenu1Popup()
 {
-    const ReadingPopupState popup = readingPopupState(windowState());
+    const ReadingPopupState popup = readingPopupState(menuContext());
     PumStart->setVisible(popup.startVisible);
     PumStop->setVisible(popup.stopVisible);
     PumWindow->setVisible(popup.windowVisible);
@@ -445,7 +445,7 @@ void TForm1::PopupMenu1Popup()
 
 void TForm1::N2Click()
 {
-    const ViewMenuState view = viewMenuState(windowState());
+    const ViewMenuState view = viewMenuState(menuContext());
     MnEditFont->setEnabled(view.editorFontEnabled);
     MnEditColor->setEnabled(view.editorColorEnabled);
     N13->setEnabled(view.panelFontEnabled);

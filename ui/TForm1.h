@@ -174,7 +174,7 @@ public Q_SLOTS:
     void PopupMenu1Popup();
     void N2Click();
     // What the menus' states depend on, as the windows stand now.
-    WindowState windowState() const;
+    MenuContext menuContext() const;
     void MnRemAllClick() { toggle(MnRemAll); }
 
     // Lifecycle.

@@ -6,7 +6,7 @@
 
 using namespace zl;
 
-Q_DECLARE_METATYPE(zl::WindowState)
+Q_DECLARE_METATYPE(zl::MenuContext)
 Q_DECLARE_METATYPE(zl::ReadingPopupState)
 Q_DECLARE_METATYPE(zl::ViewMenuState)
 
@@ -21,34 +21,34 @@ private Q_SLOTS:
 
 void TestMenuRules::readingPopup_data()
 {
-    QTest::addColumn<WindowState>("state");
+    QTest::addColumn<MenuContext>("state");
     QTest::addColumn<ReadingPopupState>("popup");
     // start, stop, window, full screen (shown, enabled), show editor (shown, enabled), hide
     // editor, panel font, background
     QTest::newRow("stopped, editor hidden")
-        << WindowState{false, false, false, true, false}
+        << MenuContext{false, false, false, true, false}
         << ReadingPopupState{true, false, false, true, true, true, true, false, true, true};
     QTest::newRow("reading in the main window")
-        << WindowState{true, false, false, true, false}
+        << MenuContext{true, false, false, true, false}
         << ReadingPopupState{false, true, false, true, true, true, true, false, true, true};
     QTest::newRow("editor shown: no full screen, no panel font or background")
-        << WindowState{false, true, false, true, true}
+        << MenuContext{false, true, false, true, true}
         << ReadingPopupState{true, false, false, true, false, false, true, true, false, false};
     QTest::newRow("reading in the full-screen window")
-        << WindowState{true, false, true, false, false}
+        << MenuContext{true, false, true, false, false}
         << ReadingPopupState{false, true, true, false, true, true, false, false, true, true};
 }
 
 void TestMenuRules::readingPopup()
 {
-    QFETCH(WindowState, state);
+    QFETCH(MenuContext, state);
     QFETCH(ReadingPopupState, popup);
     QCOMPARE(readingPopupState(state), popup);
 }
 
 void TestMenuRules::viewMenu()
 {
-    WindowState state;
+    MenuContext state;
     state.editorShown = true;
     QCOMPARE(viewMenuState(state), (ViewMenuState{true, true, false, false}));
     state.editorShown = false;
