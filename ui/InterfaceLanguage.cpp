@@ -121,7 +121,7 @@ void installInterfaceLanguage(InterfaceLanguage language)
         }
     }
     installed = language;
-    auto* translator = new QTranslator(qApp);
+    auto* translator = new QTranslator(QCoreApplication::instance());
     if (language == InterfaceLanguage::English) {
         // Compiled into the program from translations/zorkolist_en.ts.
         if (translator->load(QStringLiteral(":/i18n/zorkolist_en.qm"))) {
