@@ -175,9 +175,14 @@ void JournalFaultsTest::readOnlyFolderLosesNothing()
     }
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--record-once"), path});
-    QVERIFY(child.waitForFinished(60000));
+    const bool started = child.waitForStarted(60000);
+    QVERIFY(!started || child.waitForFinished(60000));
     QFile::setPermissions(folder, read | enter | QFileDevice::WriteOwner);
     QFile::setPermissions(path, read | QFileDevice::WriteOwner);
+    // "nobody" cannot reach a test program inside a private folder (a clone in mktemp's).
+    if (asRoot && !started)
+        QSKIP("this test program cannot be run as another user from its folder");
+    QVERIFY(started);
     if (child.exitCode() == kNoOtherUser)
         QSKIP("cannot run as another user here");
     const QString said = QString::fromUtf8(child.readAllStandardOutput());
