@@ -1064,6 +1064,11 @@
         <source>Лучшая эффективная скорость: нет прогонов с проверкой за этот период</source>
         <translation>Best effective speed: no runs with a check in this period</translation>
     </message>
+    <message>
+        <source>день</source>
+        <comment>after 21, 31, 41, …</comment>
+        <translation>days</translation>
+    </message>
 </context>
 <context>
     <name>zl::LanguageMenu</name>

@@ -47,10 +47,13 @@ QString daysWord(int n)
 {
     const int last2 = n % 100;
     const int last = n % 10;
+    if (n == 1)
+        return JournalWindow::tr("день");
     if (last2 >= 11 && last2 <= 14)
         return JournalWindow::tr("дней");
+    // Russian takes the singular after 21, 31, …; English does not.
     if (last == 1)
-        return JournalWindow::tr("день");
+        return JournalWindow::tr("день", "after 21, 31, 41, …");
     if (last >= 2 && last <= 4)
         return JournalWindow::tr("дня");
     return JournalWindow::tr("дней");
