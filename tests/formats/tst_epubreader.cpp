@@ -36,10 +36,14 @@ QByteArray package(const QList<std::pair<QString, QString>>& items, const QStrin
         .toUtf8();
 }
 
+// The reading of `book`, or why it failed. The time limit is left well above the program's, so
+// that a loaded machine or a sanitizer build meets the limit under test, not the clock.
 QString readError(const QByteArray& book)
 {
     QString error;
-    const std::optional<QStringList> paragraphs = EpubReader::read(book, BookControl(), &error);
+    BookControl control;
+    control.timeLimitMs = 55'000;
+    const std::optional<QStringList> paragraphs = EpubReader::read(book, control, &error);
     return paragraphs ? QStringLiteral("READ: ") + paragraphs->join(u'|') : error;
 }
 
