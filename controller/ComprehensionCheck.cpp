@@ -169,11 +169,10 @@ std::optional<ComprehensionCheck> buildCheck(const ShownWords& shown, const Line
                 const int tries = std::min<int>(int(same.size()), 300 * (round + 1));
                 for (int t = 0; t < tries && mine.size() < kCandidatesPerWord; ++t) {
                     const QString& word = same.at(rng.bounded(int(same.size())));
-                    const bool matches = ending(comparableWord(word)) == ending(seen);
-                    // Past the first half of the tries any word of the length will do.
-                    if (!matches && t < tries / 2)
-                        continue;
                     const QString comparable = comparableWord(word);
+                    // Past the first half of the tries any word of the length will do.
+                    if (ending(comparable) != ending(seen) && t < tries / 2)
+                        continue;
                     if (shown.words().contains(comparable) || mine.contains(word))
                         continue;
                     mine << word;
