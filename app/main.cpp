@@ -9,12 +9,12 @@
 #include "journal/Journal.h"
 #include "journal/JournalCsv.h"
 #include "session/Clock.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/FileDrop.h"
-#include "ui/ProgramWindows.h"
-#include "ui/QtDialogs.h"
-#include "ui/TForm1.h"
-#include "ui/TForm2.h"
+#include "ui/widgets/ApplicationSetup.h"
+#include "ui/widgets/FileDrop.h"
+#include "ui/widgets/QtDialogs.h"
+#include "ui/windows/ProgramWindows.h"
+#include "ui/windows/TForm1.h"
+#include "ui/windows/TForm2.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "controller/WordLists.h"
 #include "support/LoadWait.h"
 #include "support/TestWindows.h"
-#include "ui/ComprehensionMenu.h"
-#include "ui/TUpDown.h"
+#include "ui/widgets/TUpDown.h"
+#include "ui/windows/ComprehensionMenu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "journal/Journal.h"
 #include "journal/JournalRecorder.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/JournalChart.h"
-#include "ui/JournalRunsModel.h"
-#include "ui/JournalWindow.h"
+#include "ui/panels/JournalChart.h"
+#include "ui/panels/JournalRunsModel.h"
+#include "ui/windows/JournalWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

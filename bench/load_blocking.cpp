@@ -9,10 +9,10 @@
 #include "support/FakeClock.h"
 #include "support/FakeMusicPlayer.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/Fonts.h"
-#include "ui/TForm1.h"
-#include "ui/ProgramWindows.h"
-#include "ui/TForm2.h"
+#include "ui/widgets/Fonts.h"
+#include "ui/windows/ProgramWindows.h"
+#include "ui/windows/TForm1.h"
+#include "ui/windows/TForm2.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,12 +10,12 @@
 #include "support/FakeConverter.h"
 #include "support/FakeMusicPlayer.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/Fonts.h"
-#include "ui/TForm1.h"
-#include "ui/ProgramWindows.h"
-#include "ui/TForm2.h"
-#include "ui/TTimer.h"
-#include "ui/TUpDown.h"
+#include "ui/widgets/Fonts.h"
+#include "ui/widgets/TTimer.h"
+#include "ui/widgets/TUpDown.h"
+#include "ui/windows/ProgramWindows.h"
+#include "ui/windows/TForm1.h"
+#include "ui/windows/TForm2.h"
 
 #include <QAction>
 #include <QApplication>

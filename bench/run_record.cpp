@@ -6,7 +6,7 @@
 #include "controller/TrainingController.h"
 #include "support/LoadWait.h"
 #include "support/TestWindows.h"
-#include "ui/TUpDown.h"
+#include "ui/widgets/TUpDown.h"
 
 #include <QAction>
 #include <QApplication>

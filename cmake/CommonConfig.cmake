@@ -19,3 +19,23 @@ function(zl_export_interfaces target)
         add_dependencies(${target} ${lib})
     endforeach()
 endfunction()
+
+# zl_include_root(<target> <folder>): the target's headers are included as "<folder>/Name.h"
+# from an include root that holds that folder alone (a link to it in the build tree), so a target
+# sees the headers of the targets it links and nothing else: an include of a layer above, or of
+# one not linked, fails to compile.
+function(zl_include_root target folder)
+    string(REPLACE "/" "_" rootName "${folder}")
+    set(root ${PROJECT_BINARY_DIR}/include/${rootName})
+    if(NOT IS_SYMLINK ${root}/${folder})
+        get_filename_component(parent ${root}/${folder} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE ${root})
+    else()
+        target_include_directories(${target} PUBLIC ${root})
+    endif()
+endfunction()

@@ -3,12 +3,12 @@
 #include "audio/LazyMusicPlayer.h"
 #include "formats/OfficeConverter.h"
 #include "session/Clock.h"
-#include "ui/Fonts.h"
-#include "ui/ProgramWindows.h"
-#include "ui/QtDialogs.h"
-#include "ui/TForm1.h"
-#include "ui/TForm2.h"
-#include "ui/TUpDown.h"
+#include "ui/widgets/Fonts.h"
+#include "ui/widgets/QtDialogs.h"
+#include "ui/widgets/TUpDown.h"
+#include "ui/windows/ProgramWindows.h"
+#include "ui/windows/TForm1.h"
+#include "ui/windows/TForm2.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "support/FakeClock.h"
 #include "support/FakeConverter.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/TForm1.h"
-#include "ui/TForm2.h"
+#include "ui/windows/TForm1.h"
+#include "ui/windows/TForm2.h"
 
 #include <QDir>
 

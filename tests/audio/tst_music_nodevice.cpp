@@ -7,7 +7,7 @@
 #include "settings/SettingsFile.h"
 #include "support/PulseServer.h"
 #include "support/TestWindows.h"
-#include "ui/TTimer.h"
+#include "ui/widgets/TTimer.h"
 
 #include <QAction>
 #include <QAudioDevice>

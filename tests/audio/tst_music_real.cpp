@@ -3,7 +3,7 @@
 // after a restart.
 #include "RealWindows.h"
 #include "support/PulseServer.h"
-#include "ui/TTimer.h"
+#include "ui/widgets/TTimer.h"
 
 #include <QAction>
 #include <QMenu>

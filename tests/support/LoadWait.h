@@ -1,7 +1,7 @@
 // waitForLoad: lets a file load that the main window runs off the GUI thread come to its end.
 #pragma once
 
-#include "ui/TForm1.h"
+#include "ui/windows/TForm1.h"
 
 #include <QSignalSpy>
 

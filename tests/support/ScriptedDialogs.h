@@ -1,7 +1,7 @@
 // ScriptedDialogs: dialogs answered from queues the test fills; unexpected dialogs fail the test.
 #pragma once
 
-#include "ui/Dialogs.h"
+#include "ui/widgets/Dialogs.h"
 
 #include <QQueue>
 #include <QStringList>

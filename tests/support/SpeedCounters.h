@@ -3,11 +3,11 @@
 
 #include "engine/ReadingEngine.h"
 #include "session/ReadingSession.h"
-#include "ui/TForm1.h"
-#include "ui/TForm2.h"
-#include "ui/TPanel.h"
-#include "ui/TTimer.h"
 #include "support/SessionAccess.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/widgets/TTimer.h"
+#include "ui/windows/TForm1.h"
+#include "ui/windows/TForm2.h"
 
 namespace zl::test {
 

@@ -1,7 +1,7 @@
 // TestWindows: both windows built with fakes, in a fresh working folder, as the program entry does.
 #include "support/TestWindows.h"
 
-#include "ui/Fonts.h"
+#include "ui/widgets/Fonts.h"
 
 #include <QApplication>
 #include <QDir>

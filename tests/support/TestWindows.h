@@ -6,11 +6,11 @@
 #include "support/FakeConverter.h"
 #include "support/FakeMusicPlayer.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/KeyDispatcher.h"
-#include "ui/ProgramWindows.h"
-#include "ui/TForm1.h"
-#include "ui/TForm2.h"
-#include "ui/TTimer.h"
+#include "ui/widgets/TTimer.h"
+#include "ui/windows/KeyDispatcher.h"
+#include "ui/windows/ProgramWindows.h"
+#include "ui/windows/TForm1.h"
+#include "ui/windows/TForm2.h"
 
 #include <QTemporaryDir>
 

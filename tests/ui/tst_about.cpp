@@ -4,10 +4,10 @@
 #include "formats/RtfReader.h"
 #include "support/SpeedCounters.h"
 #include "support/TestWindows.h"
-#include "ui/TForm3.h"
-#include "ui/TForm4.h"
-#include "ui/TPanel.h"
-#include "ui/TTimer.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/widgets/TTimer.h"
+#include "ui/windows/TForm3.h"
+#include "ui/windows/TForm4.h"
 
 #include <QAction>
 #include <QApplication>

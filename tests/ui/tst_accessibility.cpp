@@ -1,9 +1,9 @@
 // Tests of what assistive tools see of the main window: names that stay while captions change,
 // and the spinners' values.
 #include "support/TestWindows.h"
-#include "ui/TPanel.h"
-#include "ui/TTimer.h"
-#include "ui/TUpDown.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/widgets/TTimer.h"
+#include "ui/widgets/TUpDown.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "support/LoadWait.h"
 #include "support/SessionAccess.h"
 #include "support/TestWindows.h"
-#include "ui/FileDrop.h"
-#include "ui/TForm1.h"
+#include "ui/widgets/FileDrop.h"
+#include "ui/windows/TForm1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,12 +5,13 @@
 #include "settings/SettingsFile.h"
 #include "support/SessionAccess.h"
 #include "support/TestWindows.h"
-#include "ui/FontRecords.h"
-#include "ui/Fonts.h"
-#include "ui/ReadingPanel.h"
-#include "ui/TPanel.h"
-#include "ui/TTimer.h"
-#include "ui/TUpDown.h"
+#include "ui/panels/ReadingPanel.h"
+#include "ui/widgets/ContextMenus.h"
+#include "ui/widgets/FontRecords.h"
+#include "ui/widgets/Fonts.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/widgets/TTimer.h"
+#include "ui/widgets/TUpDown.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -622,8 +623,7 @@ void TestDisplay::linesToggleTheRunAndOpenThePanelMenu()
     for (int i = 1; i <= 10; ++i) {
         for (QLabel* line : {f.MainLines[i], g.FullLines[i]}) {
             QCOMPARE(line->contextMenuPolicy(), Qt::CustomContextMenu);
-            QCOMPARE(line->property("zlPopupMenu").value<QObject*>(),
-                     static_cast<QObject*>(f.PopupMenu1));
+            QCOMPARE(ContextMenus::of(line), f.PopupMenu1);
         }
     }
 }

@@ -2,13 +2,15 @@
 // reading position, taking the position from the caret, the start-up reopening, the clipboard
 // commands and their enabling, and the editor's font and background.
 #include "engine/ReadingEngine.h"
+#include "support/Checks.h"
 #include "support/LoadWait.h"
 #include "support/SessionAccess.h"
 #include "support/TestWindows.h"
-#include "ui/EditorPanel.h"
-#include "ui/TPanel.h"
-#include "ui/TTimer.h"
-#include "ui/TUpDown.h"
+#include "ui/panels/EditorPanel.h"
+#include "ui/widgets/ContextMenus.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/widgets/TTimer.h"
+#include "ui/widgets/TUpDown.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -32,6 +34,7 @@
 #include <algorithm>
 
 using namespace zl;
+using zl::test::fontMismatch;
 using zl::test::stateOf;
 using zl::test::TestWindows;
 
@@ -727,7 +730,7 @@ void TestEditor::popupEnabling()
 
     const bool paste = !clipboard.isEmpty();
     QCOMPARE(f.PumPaste->isEnabled(), paste);
-    QCOMPARE(f.pum1->property("zlDisabled").toBool(), !paste);
+    QCOMPARE(ContextMenus::takesKeys(f.pum1), paste);
     QCOMPARE(f.PumCopy->isEnabled(), selection);
     QCOMPARE(f.PumCut->isEnabled(), selection);
     QVERIFY(f.N24->isEnabled());
@@ -799,15 +802,8 @@ void TestEditor::pasteReplacesTabsAndRestyles()
     QCOMPARE(f.RichEdit1->textCursor().position(), caret);
     QCOMPARE(f.editorPosition().EditPos, caret);
     QCOMPARE(stateOf(f.session()).ReadBuffer.isEmpty(), shown);
-    for (int pos = 1; pos <= text.size(); ++pos) {
-        QTextCursor at(f.RichEdit1->document());
-        at.setPosition(pos);
-        const QTextCharFormat format = at.charFormat();
-        QCOMPARE(format.font().family(), font.family());
-        QCOMPARE(format.font().pixelSize(), 23);
-        QVERIFY(format.font().italic());
-        QCOMPARE(format.foreground().color(), f.EditorFont.color);
-    }
+    const QString mismatch = fontMismatch(*f.RichEdit1->document(), font, f.EditorFont.color);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QCOMPARE(cover.shows, shown ? 1 : 0);
     QVERIFY(f.Memo1->isHidden());
     QVERIFY(!QApplication::overrideCursor());
@@ -870,16 +866,9 @@ void TestEditor::editorFont()
     QCOMPARE(f.EditorFont.font, chosen);
     QCOMPARE(f.EditorFont.color, QColor(Qt::darkGreen));
     QCOMPARE(f.RichEdit1->font().family(), chosen.family()); // kept for the settings record
-    for (int pos = 1; pos <= 14; ++pos) {
-        QTextCursor at(f.RichEdit1->document());
-        at.setPosition(pos);
-        const QTextCharFormat format = at.charFormat();
-        QCOMPARE(format.font().family(), chosen.family());
-        QCOMPARE(format.font().pixelSize(), 20);
-        QVERIFY(format.font().italic());
-        QVERIFY(!format.font().bold());
-        QCOMPARE(format.foreground().color(), QColor(Qt::darkGreen));
-    }
+    const QString mismatch =
+        fontMismatch(*f.RichEdit1->document(), chosen, QColor(Qt::darkGreen));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QVERIFY(!f.RichEdit1->textCursor().hasSelection());
     QCOMPARE(f.RichEdit1->textCursor().position(), 8);
     QVERIFY(!QApplication::overrideCursor());

@@ -2,8 +2,8 @@
 // measured while idle, and the whole text reachable by the caret and the scroll bar.
 #include "support/LoadWait.h"
 #include "support/TestWindows.h"
-#include "ui/EditorPanel.h"
-#include "ui/EditorPosition.h"
+#include "ui/commands/EditorPosition.h"
+#include "ui/panels/EditorPanel.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -7,13 +7,13 @@
 #include "journal/Journal.h"
 #include "settings/SettingsFile.h"
 #include "support/TestWindows.h"
-#include "ui/ExerciseMenu.h"
-#include "ui/JournalWindow.h"
-#include "ui/SchulteJournalView.h"
-#include "ui/SchulteWindow.h"
-#include "ui/TUpDown.h"
-#include "ui/TrainingMenu.h"
-#include "ui/WideningDialog.h"
+#include "ui/panels/SchulteJournalView.h"
+#include "ui/panels/WideningDialog.h"
+#include "ui/widgets/TUpDown.h"
+#include "ui/windows/ExerciseMenu.h"
+#include "ui/windows/JournalWindow.h"
+#include "ui/windows/SchulteWindow.h"
+#include "ui/windows/TrainingMenu.h"
 
 #include <QAccessible>
 #include <QAction>

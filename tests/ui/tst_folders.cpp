@@ -4,9 +4,9 @@
 #include "support/FakeConverter.h"
 #include "support/FakeMusicPlayer.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/Fonts.h"
-#include "ui/TForm1.h"
-#include "ui/TForm4.h"
+#include "ui/widgets/Fonts.h"
+#include "ui/windows/TForm1.h"
+#include "ui/windows/TForm4.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Tests of the conversion between the settings file's font records and the windows' fonts.
-#include "ui/FontRecords.h"
-#include "ui/Fonts.h"
+#include "ui/widgets/FontRecords.h"
+#include "ui/widgets/Fonts.h"
 
 #include <QTest>
 

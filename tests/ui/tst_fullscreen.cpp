@@ -6,11 +6,11 @@
 #include "settings/SettingsFile.h"
 #include "support/SessionAccess.h"
 #include "support/TestWindows.h"
-#include "ui/ReadingPanel.h"
-#include "ui/ReadingSources.h"
-#include "ui/TPanel.h"
-#include "ui/TTimer.h"
-#include "ui/TUpDown.h"
+#include "ui/panels/ReadingPanel.h"
+#include "ui/panels/ReadingSources.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/widgets/TTimer.h"
+#include "ui/widgets/TUpDown.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "journal/JournalRecorder.h"
 #include "settings/SmallDisk.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/JournalChart.h"
-#include "ui/JournalRunsModel.h"
-#include "ui/JournalWindow.h"
+#include "ui/panels/JournalChart.h"
+#include "ui/panels/JournalRunsModel.h"
+#include "ui/windows/JournalWindow.h"
 
 #include <QComboBox>
 #include <QFile>

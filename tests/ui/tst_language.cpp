@@ -1,18 +1,18 @@
 // Tests of the interface language: the choice from the environment, the choice kept in
 // "Trainer.ini", and every window and dialog walked for texts in the wrong language.
 #include "support/TestWindows.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/ExerciseMenu.h"
-#include "ui/InterfaceLanguage.h"
-#include "ui/JournalWindow.h"
-#include "ui/QtDialogs.h"
-#include "ui/SchulteWindow.h"
-#include "ui/StatusStrip.h"
-#include "ui/TForm3.h"
-#include "ui/TForm4.h"
-#include "ui/TPanel.h"
-#include "ui/TrainingMenu.h"
-#include "ui/WideningDialog.h"
+#include "ui/panels/StatusStrip.h"
+#include "ui/panels/WideningDialog.h"
+#include "ui/widgets/ApplicationSetup.h"
+#include "ui/widgets/InterfaceLanguage.h"
+#include "ui/widgets/QtDialogs.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/windows/ExerciseMenu.h"
+#include "ui/windows/JournalWindow.h"
+#include "ui/windows/SchulteWindow.h"
+#include "ui/windows/TForm3.h"
+#include "ui/windows/TForm4.h"
+#include "ui/windows/TrainingMenu.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,8 +1,10 @@
 // Tests of the main window at its defaults: controls, menus, spinners, menu-opening handlers, keys.
+#include "support/Checks.h"
 #include "support/TestWindows.h"
-#include "ui/TPanel.h"
-#include "ui/TrainingMenu.h"
-#include "ui/TUpDown.h"
+#include "ui/widgets/ContextMenus.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/widgets/TUpDown.h"
+#include "ui/windows/TrainingMenu.h"
 
 #include <QAction>
 #include <QFontInfo>
@@ -18,6 +20,7 @@
 #include <functional>
 
 using namespace zl;
+using zl::test::names;
 using zl::test::TestWindows;
 
 namespace {
@@ -30,13 +33,6 @@ QStringList names(const QList<QAction*>& actions)
     return out;
 }
 
-QStringList L(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* item : items)
-        out << QString::fromLatin1(item);
-    return out;
-}
 
 QAction* action(TForm1& form, const char* name)
 {
@@ -159,26 +155,26 @@ void TestMainWindow::menuBarOrderAndSubmenus()
     TestWindows w;
     TForm1& f = w.form1();
     QCOMPARE(names(f.menuBar()->actions()),
-             L({"N1", "N2", "N22", "MnShowEdit", "MnHideEdit", "N4", "N5", "MnHelp",
+             names({"N1", "N2", "N22", "MnShowEdit", "MnHideEdit", "N4", "N5", "MnHelp",
                 "trainingMenu"}));
     for (const char* command : {"MnShowEdit", "MnHideEdit", "N5", "MnHelp"})
         QVERIFY2(!action(f, command)->menu(), command);
 
-    QCOMPARE(names(f.N1->menu()->actions()), L({"MnLoadFromFile", "MnLoadFromBuffer", "N8",
+    QCOMPARE(names(f.N1->menu()->actions()), names({"MnLoadFromFile", "MnLoadFromBuffer", "N8",
                                                 "MnSaveEdit", "MnClearEdit", "N11", "MnExit"}));
     QCOMPARE(names(f.N2->menu()->actions()),
-             L({"N13", "N14", "N15", "N39", "N3", "N26", "MnEditFont", "MnEditColor", "N17",
+             names({"N13", "N14", "N15", "N39", "N3", "N26", "MnEditFont", "MnEditColor", "N17",
                 "MnFulScreen", "N25", "MnSetView"}));
-    QCOMPARE(names(f.N15->menu()->actions()), L({"N44", "MnPictClip", "MnShowPicture"}));
+    QCOMPARE(names(f.N15->menu()->actions()), names({"N44", "MnPictClip", "MnShowPicture"}));
     QCOMPARE(names(f.N3->menu()->actions()),
-             L({"MnShowTimeAndSpeed", "N6", "MnShowTimeOfReading", "MnShowTimeOfWork", "N21",
+             names({"MnShowTimeAndSpeed", "N6", "MnShowTimeOfReading", "MnShowTimeOfWork", "N21",
                 "MnShowSpeedInSigns", "MnShowSpeedInWords"}));
     QCOMPARE(names(f.N22->menu()->actions()),
-             L({"MnReactOnSigns", "MnPause", "N7", "MnDelMin", "MnReadNonStop", "MnReactOnFocus",
+             names({"MnReactOnSigns", "MnPause", "N7", "MnDelMin", "MnReadNonStop", "MnReactOnFocus",
                 "MnRemAll", "N27", "N28"}));
     QCOMPARE(names(f.MnPause->menu()->actions()),
-             L({"MnWithoutPause", "MnShortPause", "MnLongPause", "MnSmartPause"}));
-    QCOMPARE(names(f.N4->menu()->actions()), L({"N34", "N35", "N36"}));
+             names({"MnWithoutPause", "MnShortPause", "MnLongPause", "MnSmartPause"}));
+    QCOMPARE(names(f.N4->menu()->actions()), names({"N34", "N35", "N36"}));
 
     QCOMPARE(f.N1->text(), QStringLiteral("&Файл"));
     QCOMPARE(f.MnHideEdit->text(), QStringLiteral("С&прятать редактор"));
@@ -218,9 +214,9 @@ void TestMainWindow::defaultChecksHiddenAndShortcuts()
     }
     checked.sort();
     hidden.sort();
-    QCOMPARE(checked, L({"MnReactOnSigns", "MnShowPicture", "MnShowSpeedInSigns",
+    QCOMPARE(checked, names({"MnReactOnSigns", "MnShowPicture", "MnShowSpeedInSigns",
                          "MnShowTimeAndSpeed", "MnShowTimeOfReading", "MnSmartPause"}));
-    QCOMPARE(hidden, L({"MnHelp", "MnHideEdit", "N15", "pum1"}));
+    QCOMPARE(hidden, names({"MnHelp", "MnHideEdit", "N15", "pum1"}));
 
     const QMap<QString, int> expected{
         {QStringLiteral("ActHelp"), Qt::Key_F1},
@@ -252,15 +248,15 @@ void TestMainWindow::popupMenusInOrder()
     TestWindows w;
     TForm1& f = w.form1();
     QCOMPARE(names(f.PopupMenu1->actions()),
-             L({"PumFile", "N50", "PumStart", "PumStop", "N23", "PumFont", "PumBackGround", "N30",
+             names({"PumFile", "N50", "PumStart", "PumStop", "N23", "PumFont", "PumBackGround", "N30",
                 "PumTumes", "N40", "N53", "PumShowEdit", "PumHideEdit", "PumFullScreen",
                 "PumWindow", "N37", "PumExit"}));
     QCOMPARE(names(f.PumTumes->menu()->actions()),
-             L({"PumDelMin", "PumReadNonStop", "PumReactOnFocus", "PumReactOnSigns", "PumPause"}));
-    QCOMPARE(names(f.PopupMenu2->actions()), L({"N24", "N32", "PumCopy", "PumCut", "PumPaste",
+             names({"PumDelMin", "PumReadNonStop", "PumReactOnFocus", "PumReactOnSigns", "PumPause"}));
+    QCOMPARE(names(f.PopupMenu2->actions()), names({"N24", "N32", "PumCopy", "PumCut", "PumPaste",
                                                 "N12", "N29", "N31", "N33", "N38", "pum1"}));
     QCOMPARE(names(f.PopupMenu3->actions()),
-             L({"PumShowTimeAndSpeed", "N42", "PumShowTimeOfWork", "PumShowTimeOfReading", "N43",
+             names({"PumShowTimeAndSpeed", "N42", "PumShowTimeOfWork", "PumShowTimeOfReading", "N43",
                 "PumShowSpeedInSigns", "PumShowSpeedInWords"}));
     QCOMPARE(f.PumStop->text(), QStringLiteral("Стор"));
     QCOMPARE(f.PumShowTimeAndSpeed->text(), QStringLiteral("Показывть время и скорость"));
@@ -270,8 +266,8 @@ void TestMainWindow::popupMenusInOrder()
     for (QWidget* widget : {static_cast<QWidget*>(f.MainPanel), static_cast<QWidget*>(f.Edit2),
                             static_cast<QWidget*>(f.UpDown3), static_cast<QWidget*>(f.BtStart)})
         QCOMPARE(widget->contextMenuPolicy(), Qt::CustomContextMenu);
-    QCOMPARE(f.RichEdit1->property("zlPopupMenu").value<QObject*>(), f.PopupMenu2);
-    QCOMPARE(f.PnSigns1->property("zlPopupMenu").value<QObject*>(), f.PopupMenu3);
+    QCOMPARE(ContextMenus::of(f.RichEdit1), f.PopupMenu2);
+    QCOMPARE(ContextMenus::of(f.PnSigns1), f.PopupMenu3);
 }
 
 void TestMainWindow::spinnersStepWrapAndClamp()

@@ -3,8 +3,8 @@
 #include "session/MusicControl.h"
 #include "settings/SettingsFile.h"
 #include "support/TestWindows.h"
-#include "ui/MusicMenu.h"
-#include "ui/TTimer.h"
+#include "ui/widgets/TTimer.h"
+#include "ui/windows/MusicMenu.h"
 
 #include <QAction>
 #include <QDir>

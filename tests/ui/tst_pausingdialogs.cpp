@@ -5,7 +5,7 @@
 #include "session/ReadingSession.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/PausingDialogs.h"
+#include "ui/widgets/PausingDialogs.h"
 
 #include <QSignalSpy>
 #include <QTest>

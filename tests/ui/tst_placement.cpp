@@ -2,7 +2,7 @@
 // with the frame, and the maximized state of a window hidden behind the full-screen one.
 #include "settings/SettingsFile.h"
 #include "support/TestWindows.h"
-#include "ui/WindowPlacement.h"
+#include "ui/widgets/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,8 +2,8 @@
 // yes/no question, and the titles the windows show.
 #include "settings/TFontRec.h"
 #include "support/TestWindows.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/QtDialogs.h"
+#include "ui/widgets/ApplicationSetup.h"
+#include "ui/widgets/QtDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,12 +2,13 @@
 // tick by tick on a fake clock.
 #include "engine/ReadingEngine.h"
 #include "session/ReadingSession.h"
+#include "support/Checks.h"
 #include "support/SessionAccess.h"
 #include "support/SpeedCounters.h"
 #include "support/TestWindows.h"
-#include "ui/TPanel.h"
-#include "ui/TTimer.h"
-#include "ui/TUpDown.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/widgets/TTimer.h"
+#include "ui/widgets/TUpDown.h"
 
 #include <QAction>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QTextEdit>
 
 using namespace zl;
+using zl::test::names;
 using zl::test::stateOf;
 using zl::test::dirtySpeedCounters;
 using zl::test::speedCountersReset;
@@ -737,35 +739,29 @@ void TestReading::optionsAndTheSpeedCounters_data()
     QTest::addColumn<QStringList>("checked");
     QTest::addColumn<bool>("resets"); // the last step resets the speed counters
 
-    const auto L = [](std::initializer_list<const char*> items) {
-        QStringList out;
-        for (const char* item : items)
-            out << QString::fromLatin1(item);
-        return out;
-    };
     QTest::newRow("without pause")
-        << L({"MnWithoutPause"}) << L({"MnReactOnSigns", "MnWithoutPause"}) << true;
-    QTest::newRow("short pause") << L({"MnShortPause"}) << L({"MnReactOnSigns", "MnShortPause"})
+        << names({"MnWithoutPause"}) << names({"MnReactOnSigns", "MnWithoutPause"}) << true;
+    QTest::newRow("short pause") << names({"MnShortPause"}) << names({"MnReactOnSigns", "MnShortPause"})
                                  << true;
     QTest::newRow("long after short")
-        << L({"MnShortPause", "MnLongPause"}) << L({"MnReactOnSigns", "MnLongPause"}) << true;
-    QTest::newRow("smart again") << L({"MnSmartPause"}) << L({"MnReactOnSigns", "MnSmartPause"})
+        << names({"MnShortPause", "MnLongPause"}) << names({"MnReactOnSigns", "MnLongPause"}) << true;
+    QTest::newRow("smart again") << names({"MnSmartPause"}) << names({"MnReactOnSigns", "MnSmartPause"})
                                  << true;
     QTest::newRow("popup twin of a pause mode")
-        << L({"PumShortPause"}) << L({"MnReactOnSigns", "MnShortPause"}) << true;
+        << names({"PumShortPause"}) << names({"MnReactOnSigns", "MnShortPause"}) << true;
     QTest::newRow("punctuation reaction off")
-        << L({"MnReactOnSigns"}) << L({"MnSmartPause"}) << true;
+        << names({"MnReactOnSigns"}) << names({"MnSmartPause"}) << true;
     QTest::newRow("punctuation reaction from the popup")
-        << L({"PumReactOnSigns"}) << L({"MnSmartPause"}) << true;
+        << names({"PumReactOnSigns"}) << names({"MnSmartPause"}) << true;
     QTest::newRow("non-stop reading")
-        << L({"MnReadNonStop"}) << L({"MnReactOnSigns", "MnSmartPause", "MnReadNonStop"}) << false;
+        << names({"MnReadNonStop"}) << names({"MnReactOnSigns", "MnSmartPause", "MnReadNonStop"}) << false;
     QTest::newRow("hyphen removal from the popup")
-        << L({"PumDelMin"}) << L({"MnReactOnSigns", "MnSmartPause", "MnDelMin"}) << false;
+        << names({"PumDelMin"}) << names({"MnReactOnSigns", "MnSmartPause", "MnDelMin"}) << false;
     QTest::newRow("pause on loss of activity")
-        << L({"MnReactOnFocus"}) << L({"MnReactOnSigns", "MnSmartPause", "MnReactOnFocus"})
+        << names({"MnReactOnFocus"}) << names({"MnReactOnSigns", "MnSmartPause", "MnReactOnFocus"})
         << false;
     QTest::newRow("non-stop reading twice")
-        << L({"MnReadNonStop", "PumReadNonStop"}) << L({"MnReactOnSigns", "MnSmartPause"}) << false;
+        << names({"MnReadNonStop", "PumReadNonStop"}) << names({"MnReactOnSigns", "MnSmartPause"}) << false;
 }
 
 void TestReading::optionsAndTheSpeedCounters()
@@ -1104,27 +1100,21 @@ void TestReading::viewChoicesShowThePanels_data()
     QTest::addColumn<QStringList>("steps"); // actions, or "dbl:" and a panel double-clicked
     QTest::addColumn<QStringList>("shown");
 
-    const auto L = [](std::initializer_list<const char*> items) {
-        QStringList out;
-        for (const char* item : items)
-            out << QString::fromLatin1(item);
-        return out;
-    };
-    QTest::newRow("defaults") << QStringList() << L({"PnReading", "PnSigns"});
+    QTest::newRow("defaults") << QStringList() << names({"PnReading", "PnSigns"});
     QTest::newRow("words from the menu")
-        << L({"MnShowSpeedInWords"}) << L({"PnReading", "PnWords"});
+        << names({"MnShowSpeedInWords"}) << names({"PnReading", "PnWords"});
     QTest::newRow("double click on the characters figure")
-        << L({"dbl:PnSigns1"}) << L({"PnReading", "PnWords"});
+        << names({"dbl:PnSigns1"}) << names({"PnReading", "PnWords"});
     QTest::newRow("double click on the words panel")
-        << L({"MnShowSpeedInWords", "dbl:PnWords"}) << L({"PnReading", "PnSigns"});
+        << names({"MnShowSpeedInWords", "dbl:PnWords"}) << names({"PnReading", "PnSigns"});
     QTest::newRow("work time from the popup")
-        << L({"PumShowTimeOfWork"}) << L({"PnWork", "PnSigns"});
+        << names({"PumShowTimeOfWork"}) << names({"PnWork", "PnSigns"});
     QTest::newRow("reading time again")
-        << L({"MnShowTimeOfWork", "PumShowTimeOfReading"}) << L({"PnReading", "PnSigns"});
+        << names({"MnShowTimeOfWork", "PumShowTimeOfReading"}) << names({"PnReading", "PnSigns"});
     QTest::newRow("the chosen item again stays chosen")
-        << L({"MnShowSpeedInSigns", "PumShowTimeOfReading"}) << L({"PnReading", "PnSigns"});
+        << names({"MnShowSpeedInSigns", "PumShowTimeOfReading"}) << names({"PnReading", "PnSigns"});
     QTest::newRow("work time and words")
-        << L({"dbl:PnSigns", "MnShowTimeOfWork"}) << L({"PnWork", "PnWords"});
+        << names({"dbl:PnSigns", "MnShowTimeOfWork"}) << names({"PnWork", "PnWords"});
 }
 
 void TestReading::viewChoicesShowThePanels()

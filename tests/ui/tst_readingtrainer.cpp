@@ -8,13 +8,13 @@
 #include "journal/Journal.h"
 #include "support/LoadWait.h"
 #include "support/TestWindows.h"
-#include "ui/ComprehensionMenu.h"
-#include "ui/JournalChart.h"
-#include "ui/JournalRunsModel.h"
-#include "ui/JournalWindow.h"
-#include "ui/StatusStrip.h"
-#include "ui/TrainingMenu.h"
-#include "ui/TUpDown.h"
+#include "ui/panels/JournalChart.h"
+#include "ui/panels/JournalRunsModel.h"
+#include "ui/panels/StatusStrip.h"
+#include "ui/widgets/TUpDown.h"
+#include "ui/windows/ComprehensionMenu.h"
+#include "ui/windows/JournalWindow.h"
+#include "ui/windows/TrainingMenu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "support/SessionAccess.h"
 #include "support/TestWindows.h"
 #include "support/TextFixtures.h"
-#include "ui/ReadingSources.h"
-#include "ui/TPanel.h"
-#include "ui/TTimer.h"
-#include "ui/TUpDown.h"
+#include "ui/panels/ReadingSources.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/widgets/TTimer.h"
+#include "ui/widgets/TUpDown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -366,18 +366,19 @@ void TestSession::everyOptionRoundTripsAndMirrors()
 
     TestWindows w;
     TForm1& f = w.form1();
+    const auto [menuItem, popupItem] = f.optionItems(row);
     TSettingsRec rec = f.DefaultSettings;
     (rec.*option.set)(value);
     f.ApplyOptionSettings(rec);
-    QCOMPARE((f.*option.menuItem)->objectName(), QLatin1String("Mn") + QLatin1String(option.name));
-    if (option.popupItem) {
-        QCOMPARE((f.*option.popupItem)->objectName(),
-                 QLatin1String("Pum") + QLatin1String(option.name));
-    }
+    QCOMPARE(menuItem->objectName(), QLatin1String("Mn") + QLatin1String(option.name));
+    QCOMPARE(popupItem != nullptr, option.popupTwin);
+    if (popupItem)
+        QCOMPARE(popupItem->objectName(), QLatin1String("Pum") + QLatin1String(option.name));
     // Only this option's item and value follow the record.
-    for (const OptionBinding& other : optionBindings()) {
-        QCOMPARE((f.*other.menuItem)->isChecked(), (rec.*other.get)());
-        QCOMPARE(f.Options.*other.value, (rec.*other.get)());
+    for (std::size_t other = 0; other < optionBindings().size(); ++other) {
+        const OptionBinding& binding = optionBindings()[other];
+        QCOMPARE(f.optionItems(other).first->isChecked(), (rec.*binding.get)());
+        QCOMPARE(f.Options.*binding.value, (rec.*binding.get)());
     }
 
     TSettingsRec back = f.DefaultSettings;
@@ -386,22 +387,22 @@ void TestSession::everyOptionRoundTripsAndMirrors()
     for (const OptionBinding& other : optionBindings())
         QCOMPARE((back.*other.get)(), (rec.*other.get)());
 
-    if (option.popupItem) {
-        QAction* twin = f.*option.popupItem;
+    if (popupItem) {
+        QAction* twin = popupItem;
         twin->setChecked(!value);
         Q_EMIT f.PopupMenu1->aboutToShow();
         QCOMPARE(twin->isChecked(), value);
         // The twin runs the main item's command, and the next opening shows the result.
         twin->trigger();
         Q_EMIT f.PopupMenu1->aboutToShow();
-        QCOMPARE(twin->isChecked(), (f.*option.menuItem)->isChecked());
-        QCOMPARE(f.Options.*option.value, (f.*option.menuItem)->isChecked());
+        QCOMPARE(twin->isChecked(), menuItem->isChecked());
+        QCOMPARE(f.Options.*option.value, menuItem->isChecked());
     }
     // Whatever sets the check mark sets the value.
-    (f.*option.menuItem)->trigger();
-    QCOMPARE(f.Options.*option.value, (f.*option.menuItem)->isChecked());
-    (f.*option.menuItem)->setChecked(!(f.*option.menuItem)->isChecked());
-    QCOMPARE(f.Options.*option.value, (f.*option.menuItem)->isChecked());
+    menuItem->trigger();
+    QCOMPARE(f.Options.*option.value, menuItem->isChecked());
+    menuItem->setChecked(!menuItem->isChecked());
+    QCOMPARE(f.Options.*option.value, menuItem->isChecked());
 }
 
 QTEST_MAIN(TestSession)

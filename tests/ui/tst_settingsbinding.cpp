@@ -1,11 +1,11 @@
 // Tests of the settings binding on plain controls, without the main window: each control meets
 // its own field of the record, both ways.
 #include "settings/TSettingsRec.h"
-#include "ui/FontRecords.h"
-#include "ui/ReadingSources.h"
-#include "ui/SettingsBinding.h"
-#include "ui/TPanel.h"
-#include "ui/TUpDown.h"
+#include "ui/commands/SettingsBinding.h"
+#include "ui/panels/ReadingSources.h"
+#include "ui/widgets/FontRecords.h"
+#include "ui/widgets/TPanel.h"
+#include "ui/widgets/TUpDown.h"
 
 #include <QAction>
 #include <QTest>
@@ -47,7 +47,7 @@ struct Fixture {
         c.lines = spinner(&window, 1, 9);
         for (const OptionBinding& option : optionBindings())
             c.options.push_back(
-                {checkable(&window), option.popupItem ? checkable(&window) : nullptr});
+                {checkable(&window), option.popupTwin ? checkable(&window) : nullptr});
         controls = c;
         binding = std::make_unique<SettingsBinding>(c);
     }

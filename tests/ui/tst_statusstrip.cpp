@@ -1,17 +1,19 @@
 // Tests of the status strip on a bare reading session, without the main window.
+#include "engine/ReadingState.h"
 #include "FakeLineSource.h"
 #include "FakeReadingOptions.h"
-#include "engine/ReadingState.h"
 #include "session/ReadingSession.h"
+#include "support/Checks.h"
 #include "support/FakeClock.h"
 #include "support/SessionAccess.h"
-#include "ui/StatusStrip.h"
-#include "ui/TTimer.h"
+#include "ui/panels/StatusStrip.h"
+#include "ui/widgets/TTimer.h"
 
 #include <QAction>
 #include <QTest>
 
 using namespace zl;
+using zl::test::names;
 using zl::test::stateOf;
 using zl::test::FakeClock;
 
@@ -127,18 +129,12 @@ void TestStatusStrip::checkMarksChooseThePanels_data()
     QTest::addColumn<bool>("words"); // the speed in words rather than in characters
     QTest::addColumn<QStringList>("shown");
 
-    const auto L = [](std::initializer_list<const char*> items) {
-        QStringList out;
-        for (const char* item : items)
-            out << QString::fromLatin1(item);
-        return out;
-    };
     QTest::newRow("reading time, characters")
-        << true << false << false << L({"PnTimeAndSpeed", "PnReading", "PnSigns"});
+        << true << false << false << names({"PnTimeAndSpeed", "PnReading", "PnSigns"});
     QTest::newRow("work time, words")
-        << true << true << true << L({"PnTimeAndSpeed", "PnWork", "PnWords"});
+        << true << true << true << names({"PnTimeAndSpeed", "PnWork", "PnWords"});
     QTest::newRow("strip hidden keeps its choices")
-        << false << true << false << L({"PnWork", "PnSigns"});
+        << false << true << false << names({"PnWork", "PnSigns"});
 }
 
 void TestStatusStrip::checkMarksChooseThePanels()

@@ -1,12 +1,13 @@
 // Tests of the text sources on the real window: loading files and the clipboard, clearing and
 // saving the editor, the tab rule, the text folder and the File menus' enabling.
 #include "engine/ReadingEngine.h"
+#include "support/Checks.h"
 #include "support/LoadWait.h"
 #include "support/SessionAccess.h"
 #include "support/TestWindows.h"
-#include "ui/TTimer.h"
-#include "ui/TUpDown.h"
-#include "ui/TextSources.h"
+#include "ui/panels/TextSources.h"
+#include "ui/widgets/TTimer.h"
+#include "ui/widgets/TUpDown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <sys/resource.h>
 
 using namespace zl;
+using zl::test::fontMismatch;
 using zl::test::stateOf;
 using zl::test::TestWindows;
 
@@ -644,15 +646,9 @@ void TestTextSources::clipboardReplacesTheText()
     verifyAtStartStopped(f);
     // The whole text takes the editor font; the cover hides the restyling only from a shown
     // editor.
-    for (int pos : {1, 8, 20, 27}) {
-        QTextCursor cursor(f.RichEdit1->document());
-        cursor.setPosition(pos);
-        const QTextCharFormat format = cursor.charFormat();
-        QCOMPARE(format.font().family(), editorFont.family());
-        QCOMPARE(format.font().pixelSize(), 23);
-        QVERIFY(format.font().italic());
-        QCOMPARE(format.foreground().color(), f.EditorFont.color);
-    }
+    const QString mismatch =
+        fontMismatch(*f.RichEdit1->document(), editorFont, f.EditorFont.color);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QCOMPARE(cover.shows, editorShown ? 1 : 0);
     QVERIFY(f.Memo1->isHidden());
     QVERIFY(!QApplication::overrideCursor());

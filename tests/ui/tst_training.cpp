@@ -5,11 +5,11 @@
 #include "journal/Journal.h"
 #include "support/LoadWait.h"
 #include "support/TestWindows.h"
-#include "ui/JournalChart.h"
-#include "ui/JournalRunsModel.h"
-#include "ui/JournalWindow.h"
-#include "ui/TrainingMenu.h"
-#include "ui/TUpDown.h"
+#include "ui/panels/JournalChart.h"
+#include "ui/panels/JournalRunsModel.h"
+#include "ui/widgets/TUpDown.h"
+#include "ui/windows/JournalWindow.h"
+#include "ui/windows/TrainingMenu.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,0 +1,103 @@
+// ProgramController: the program's reading rules without widgets. It owns the reading session,
+// the music's control and the trainer, takes the windows' intents (start, stop, the run toggled
+// by a key or a click, the program losing and regaining activity, the shut-down, the session
+// restored at start) and asks the text's view for what only the windows can do.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QTimer;
+
+namespace zl {
+
+class Clock;
+class LineSource;
+class MusicControl;
+class MusicPlayer;
+class ReadingOptions;
+class ReadingSession;
+class TrainingController;
+
+class ProgramController : public QObject {
+    Q_OBJECT
+public:
+    // What the rules need of the editor and its text; the main window implements it.
+    class TextView {
+    public:
+        virtual ~TextView() = default;
+        // The text holds nothing but blanks and line breaks.
+        virtual bool textBlank() const = 0;
+        virtual bool editorShown() const = 0;
+        // Asks for a file to read and loads it; a run starts once it is loaded.
+        virtual void loadFileAndStart() = 0;
+        // Hides the editor; reading goes on from its caret once the user has chosen a place.
+        virtual void hideEditor() = 0;
+        // Puts the editor's caret at the reading position.
+        virtual void locateCaret() = 0;
+        // Caret moves stop choosing where reading goes, until the user moves the caret.
+        virtual void stopTrackingCaret() = 0;
+    };
+
+    struct Parts {
+        // They must outlive the controller; the player may be null (no music).
+        const LineSource& lines;
+        const ReadingOptions& options;
+        const Clock& clock;
+        QTimer& tickTimer;
+        MusicPlayer* player;
+        // The journal and the trainer's options live here.
+        QString stateFolder;
+        TextView& view;
+    };
+
+    explicit ProgramController(const Parts& parts, QObject* parent = nullptr);
+    ~ProgramController() override;
+
+    ReadingSession& session() const { return *session_; }
+    MusicControl& music() const { return *music_; }
+    TrainingController& training() const { return *training_; }
+
+    // Starts a run; a blank text asks for a file first, and the run then starts once it is read.
+    void start();
+    void stop();
+    // A run stops; otherwise one starts (a key or a click on the reading lines).
+    void toggleRun();
+    // The program lost or regained activity; with `pauseOnFocusLoss` the run pauses meanwhile,
+    // and stays paused while a box that pauses reading (about, help) is open.
+    void programDeactivated(bool pauseOnFocusLoss);
+    void programActivated(bool pauseOnFocusLoss, bool pausingBoxOpen);
+
+    // What the settings record keeps of a session at its end.
+    struct Closing {
+        bool editorOn;
+        bool reading;
+        bool musicOn;
+    };
+    // The shut-down: the music ends (its marker keeps whether it was on), a shown editor is
+    // hidden so the position follows its caret, a hidden one gets its caret at the reading
+    // position, and the trainer keeps a run still going.
+    Closing close();
+
+    // What a saved session asks for at start, when the program remembers sessions.
+    struct Restore {
+        bool readText;   // the saved text is read at once (a run starts in it)
+        bool fullScreen; // the full-screen window shows instead of the main one
+        bool start;      // a run starts
+    };
+    static Restore restorePlan(bool remember, bool wasReading, bool wasFullScreen);
+
+Q_SIGNALS:
+    // A run is about to start (the work clock counts from the program's first run).
+    void runStarting();
+
+private:
+    TextView& view_;
+    std::unique_ptr<ReadingSession> session_;
+    MusicControl* music_;
+    TrainingController* training_;
+};
+
+} // namespace zl
