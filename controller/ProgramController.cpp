@@ -4,6 +4,7 @@
 #include "controller/TrainingController.h"
 #include "session/MusicControl.h"
 #include "session/ReadingSession.h"
+#include "settings/TSettingsRec.h"
 
 namespace zl {
 
@@ -72,12 +73,16 @@ ProgramController::Closing ProgramController::close()
     return {editorOn, session_->running(), music_->musicOn()};
 }
 
-ProgramController::Restore ProgramController::restorePlan(bool remember, bool wasReading,
-                                                          bool wasFullScreen)
+ProgramController::Restore ProgramController::restorePlan(const TSettingsRec& saved,
+                                                          bool remember)
 {
     if (!remember)
-        return {false, false, false};
-    return {wasReading, wasFullScreen, wasReading};
+        return {false, false, false, false, false};
+    return {.readText = saved.Reading(),
+            .fullScreen = saved.FullScreen(),
+            .start = saved.Reading(),
+            .reopenEditor = saved.EditorOn(),
+            .restoreMusic = MusicControl::restoreWanted(saved.MusicOn(), saved.MusicFile(), true)};
 }
 
 } // namespace zl

@@ -20,6 +20,7 @@ class MusicPlayer;
 class ReadingOptions;
 class ReadingSession;
 class TrainingController;
+class TSettingsRec;
 
 class ProgramController : public QObject {
     Q_OBJECT
@@ -81,13 +82,16 @@ public:
     // position, and the trainer keeps a run still going.
     Closing close();
 
-    // What a saved session asks for at start, when the program remembers sessions.
+    // What the saved session asks for at start; nothing unless the program remembers sessions
+    // (`remember`, the option «Запоминать все»).
     struct Restore {
-        bool readText;   // the saved text is read at once (a run starts in it)
-        bool fullScreen; // the full-screen window shows instead of the main one
-        bool start;      // a run starts
+        bool readText;     // the saved text is read at once (a run starts in it)
+        bool fullScreen;   // the full-screen window shows instead of the main one
+        bool start;        // a run starts
+        bool reopenEditor; // the editor opens again once the saved text is read
+        bool restoreMusic; // the music plays again (its file is still there)
     };
-    static Restore restorePlan(bool remember, bool wasReading, bool wasFullScreen);
+    static Restore restorePlan(const TSettingsRec& saved, bool remember);
 
 Q_SIGNALS:
     // A run is about to start (the work clock counts from the program's first run).

@@ -9,10 +9,12 @@
 #include "journal/Journal.h"
 #include "session/MusicControl.h"
 #include "session/ReadingSession.h"
+#include "settings/TSettingsRec.h"
 #include "support/FakeClock.h"
 #include "support/FakeMusicPlayer.h"
 #include "support/TextFixtures.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,15 +236,21 @@ void TestProgramController::restorePlan_data()
     QTest::addColumn<bool>("remember");
     QTest::addColumn<bool>("reading");
     QTest::addColumn<bool>("fullScreen");
-    QTest::addColumn<bool>("readText");
-    QTest::addColumn<bool>("showFull");
-    QTest::addColumn<bool>("start");
+    QTest::addColumn<bool>("editorOn");
+    QTest::addColumn<int>("music"); // 0 off, 1 on, 2 on but its file is gone
+    QTest::addColumn<QList<bool>>("plan"); // read text, full screen, start, editor, music
 
-    QTest::newRow("not remembered") << false << true << true << false << false << false;
-    QTest::newRow("stopped in the window") << true << false << false << false << false << false;
-    QTest::newRow("stopped in full screen") << true << false << true << false << true << false;
-    QTest::newRow("reading: the text now, then the run") << true << true << false << true << false
-                                                         << true;
+    using P = QList<bool>;
+    QTest::newRow("not remembered") << false << true << true << true << 1
+                                    << P{false, false, false, false, false};
+    QTest::newRow("stopped in the window") << true << false << false << false << 0
+                                           << P{false, false, false, false, false};
+    QTest::newRow("stopped in full screen, music")
+        << true << false << true << false << 1 << P{false, true, false, false, true};
+    QTest::newRow("reading: the text now, then the run")
+        << true << true << false << false << 0 << P{true, false, true, false, false};
+    QTest::newRow("editor open, the music's file gone")
+        << true << false << false << true << 2 << P{false, false, false, true, false};
 }
 
 void TestProgramController::restorePlan()
@@ -250,15 +258,27 @@ void TestProgramController::restorePlan()
     QFETCH(bool, remember);
     QFETCH(bool, reading);
     QFETCH(bool, fullScreen);
-    QFETCH(bool, readText);
-    QFETCH(bool, showFull);
-    QFETCH(bool, start);
+    QFETCH(bool, editorOn);
+    QFETCH(int, music);
+    QFETCH(QList<bool>, plan);
 
-    const ProgramController::Restore plan =
-        ProgramController::restorePlan(remember, reading, fullScreen);
-    QCOMPARE(plan.readText, readText);
-    QCOMPARE(plan.fullScreen, showFull);
-    QCOMPARE(plan.start, start);
+    QTemporaryDir dir;
+    const QString musicFile = dir.filePath(QStringLiteral("rain.mp3"));
+    if (music == 1) {
+        QFile file(musicFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    TSettingsRec saved;
+    saved.setReading(reading);
+    saved.setFullScreen(fullScreen);
+    saved.setEditorOn(editorOn);
+    saved.setMusicOn(music != 0);
+    saved.setMusicFile(musicFile);
+
+    const ProgramController::Restore got = ProgramController::restorePlan(saved, remember);
+    QCOMPARE((QList<bool>{got.readText, got.fullScreen, got.start, got.reopenEditor,
+                          got.restoreMusic}),
+             plan);
 }
 
 QTEST_MAIN(TestProgramController)

@@ -75,7 +75,7 @@ TForm1::TForm1(const FormServices& services, const FormFolders& folders, QWidget
                 LoadLastEdit();
                 // The saved line and its percentage mean something only in the saved text.
                 ApplyPositionSettings(Settings);
-                if (Settings.EditorOn() && MnRemAll->isChecked())
+                if (ProgramController::restorePlan(Settings, MnRemAll->isChecked()).reopenEditor)
                     TEditOn->setEnabled(true);
             });
     }
@@ -134,11 +134,12 @@ void TForm1::FormCreate()
     ApplyPositionSettings(Settings); // again once a pending text is read
     ApplyOptionSettings(Settings);
     // A pending text arms the editor's reopening once it is read.
-    if (Settings.EditorOn() && MnRemAll->isChecked() && !textPending)
+    const ProgramController::Restore plan =
+        ProgramController::restorePlan(Settings, MnRemAll->isChecked());
+    if (plan.reopenEditor && !textPending)
         TEditOn->setEnabled(true);
     AttachMusicPlayer();
-    if (MusicControl::restoreWanted(Settings.MusicOn(), Settings.MusicFile(),
-                                    MnRemAll->isChecked()))
+    if (plan.restoreMusic)
         TMusicOn->setEnabled(true);
 
     MainPanel->installEventFilter(this);

@@ -34,8 +34,8 @@ bool TForm1::textLoadPending() const
 
 void TForm1::RestoreSession()
 {
-    const ProgramController::Restore plan = ProgramController::restorePlan(
-        MnRemAll->isChecked(), Settings.Reading(), Settings.FullScreen());
+    const ProgramController::Restore plan =
+        ProgramController::restorePlan(Settings, MnRemAll->isChecked());
     if (plan.readText)
         ensureTextLoaded(); // the run starts at the saved position in the saved text
     if (plan.fullScreen && Form2) {
