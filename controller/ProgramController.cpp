@@ -25,6 +25,8 @@ ProgramController::~ProgramController()
 
 void ProgramController::start()
 {
+    if (view_.textLoading())
+        return;
     if (view_.textBlank())
         view_.loadFileAndStart();
     if (view_.textBlank())
@@ -36,15 +38,17 @@ void ProgramController::start()
     session_->start();
 }
 
-void ProgramController::stop()
+void ProgramController::stop(Lines lines)
 {
     session_->stop();
+    if (lines == Lines::Clear)
+        Q_EMIT linesCleared();
 }
 
-void ProgramController::toggleRun()
+void ProgramController::toggleRun(Lines onStop)
 {
     if (session_->running())
-        stop();
+        stop(onStop);
     else
         start();
 }

@@ -31,6 +31,8 @@ public:
         virtual ~TextView() = default;
         // The text holds nothing but blanks and line breaks.
         virtual bool textBlank() const = 0;
+        // A file is being read into the editor; no run starts until it is in.
+        virtual bool textLoading() const = 0;
         virtual bool editorShown() const = 0;
         // Asks for a file to read and loads it; a run starts once it is loaded.
         virtual void loadFileAndStart() = 0;
@@ -61,11 +63,15 @@ public:
     MusicControl& music() const { return *music_; }
     TrainingController& training() const { return *training_; }
 
+    // What a stop does to the chunks on screen.
+    enum class Lines { Keep, Clear };
+
     // Starts a run; a blank text asks for a file first, and the run then starts once it is read.
+    // Nothing starts while a file is being read.
     void start();
-    void stop();
+    void stop(Lines lines = Lines::Keep);
     // A run stops; otherwise one starts (a key or a click on the reading lines).
-    void toggleRun();
+    void toggleRun(Lines onStop = Lines::Keep);
     // The program lost or regained activity; with `pauseOnFocusLoss` the run pauses meanwhile,
     // and stays paused while a box that pauses reading (about, help) is open.
     void programDeactivated(bool pauseOnFocusLoss);
@@ -96,6 +102,8 @@ public:
 Q_SIGNALS:
     // A run is about to start (the work clock counts from the program's first run).
     void runStarting();
+    // A stop asked for the display lines to be emptied.
+    void linesCleared();
 
 private:
     TextView& view_;

@@ -31,6 +31,7 @@ namespace {
 class FakeView final : public ProgramController::TextView {
 public:
     bool textBlank() const override { return text.trimmed().isEmpty(); }
+    bool textLoading() const override { return loading; }
     bool editorShown() const override { return shown; }
     void loadFileAndStart() override
     {
@@ -48,6 +49,7 @@ public:
     QString text;
     QString loadGives; // what a file asked for turns out to hold (empty: cancelled, or later)
     bool shown = false;
+    bool loading = false;
     QStringList calls;
 };
 
@@ -109,20 +111,25 @@ void TestProgramController::startAsksForATextAndHidesTheEditor_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("loadGives");
     QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("loading");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<bool>("started");
 
     const QString words = QStringLiteral("два слова");
     const QStringList untrack{QStringLiteral("untrack")};
-    QTest::newRow("text, editor hidden") << words << QString() << false << untrack << true;
+    QTest::newRow("text, editor hidden") << words << QString() << false << false << untrack << true;
     QTest::newRow("text, editor shown: hidden first")
-        << words << QString() << true << QStringList{QStringLiteral("hide"), QStringLiteral("untrack")}
-        << true;
+        << words << QString() << true << false
+        << QStringList{QStringLiteral("hide"), QStringLiteral("untrack")} << true;
     QTest::newRow("blanks only: a file is asked for, and read at once")
-        << QStringLiteral(" \n\t") << words << false
+        << QStringLiteral(" \n\t") << words << false << false
         << QStringList{QStringLiteral("load"), QStringLiteral("untrack")} << true;
     QTest::newRow("empty, the file cancelled or still loading: no run")
-        << QString() << QString() << true << QStringList{QStringLiteral("load")} << false;
+        << QString() << QString() << true << false << QStringList{QStringLiteral("load")} << false;
+    QTest::newRow("a file being read: no run, no second file")
+        << words << QString() << true << true << QStringList() << false;
+    QTest::newRow("a file being read into an empty editor")
+        << QString() << words << false << true << QStringList() << false;
 }
 
 void TestProgramController::startAsksForATextAndHidesTheEditor()
@@ -130,6 +137,7 @@ void TestProgramController::startAsksForATextAndHidesTheEditor()
     QFETCH(QString, text);
     QFETCH(QString, loadGives);
     QFETCH(bool, shown);
+    QFETCH(bool, loading);
     QFETCH(QStringList, calls);
     QFETCH(bool, started);
 
@@ -137,6 +145,7 @@ void TestProgramController::startAsksForATextAndHidesTheEditor()
     f.view.text = text;
     f.view.loadGives = loadGives;
     f.view.shown = shown;
+    f.view.loading = loading;
     QSignalSpy starting(&f.controller, &ProgramController::runStarting);
     f.controller.start();
     QCOMPARE(f.view.calls, calls);
@@ -149,12 +158,20 @@ void TestProgramController::toggleStartsOrStops()
 {
     Fixture f;
     f.view.text = QStringLiteral("текст");
+    QSignalSpy cleared(&f.controller, &ProgramController::linesCleared);
     f.controller.toggleRun();
     QVERIFY(f.controller.session().running());
     f.controller.toggleRun();
     QVERIFY(!f.controller.session().running());
-    f.controller.toggleRun();
+    QCOMPARE(cleared.size(), 0); // a click keeps the chunks on screen
+    f.controller.toggleRun(ProgramController::Lines::Clear);
     QVERIFY(f.controller.session().running());
+    QCOMPARE(cleared.size(), 0); // a start clears nothing
+    f.controller.toggleRun(ProgramController::Lines::Clear);
+    QVERIFY(!f.controller.session().running());
+    QCOMPARE(cleared.size(), 1); // the space key empties the lines
+    f.controller.stop(ProgramController::Lines::Clear);
+    QCOMPARE(cleared.size(), 2); // Stop empties them, also with no run
 }
 
 void TestProgramController::losingActivityPausesWhenAsked_data()

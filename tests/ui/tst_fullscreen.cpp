@@ -648,8 +648,7 @@ void TestFullScreen::standsOnTheSessionAndThePanelAlone()
     session.setWantedLines(2);
 
     TForm2 g(session, mainPanel, &popup, QPalette());
-    QSignalSpy start(&g, &TForm2::startRequested);
-    QSignalSpy stop(&g, &TForm2::stopRequested);
+    QSignalSpy space(&g, &TForm2::spaceToggleRequested);
     QSignalSpy toggle(&g, &TForm2::toggleRequested);
     QSignalSpy window(&g, &TForm2::windowRequested);
     QSignalSpy closing(&g, &TForm2::closeRequested);
@@ -671,11 +670,8 @@ void TestFullScreen::standsOnTheSessionAndThePanelAlone()
     QVERIFY(session.state().MaxFit > 3);
 
     QTest::keyClick(&g, Qt::Key_Space);
-    QCOMPARE(start.size(), 1);
-    session.start();
-    QTest::keyClick(&g, Qt::Key_Space);
-    QCOMPARE(stop.size(), 1);
-    QCOMPARE(start.size(), 1);
+    QTest::keyClick(&g, Qt::Key_A);
+    QCOMPARE(space.size(), 1);
     QTest::mouseClick(g.FullLines[1], Qt::LeftButton);
     QTest::mouseDClick(g.MainPanel, Qt::LeftButton, {}, QPoint(5, g.MainPanel->height() - 5));
     QCOMPARE(toggle.size(), 2);

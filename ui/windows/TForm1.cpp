@@ -104,6 +104,8 @@ void TForm1::FormCreate()
     session_ = &controller_->session();
     // The reading time shows from the program's first run on.
     connect(controller_.get(), &ProgramController::runStarting, this, [this] { timer1->Tag = 1; });
+    connect(controller_.get(), &ProgramController::linesCleared, this,
+            [this] { display_->clear(); });
     dialogs_ = std::make_unique<PausingDialogs>(*services_.dialogs, *session_);
     display_ = new ReadingDisplay(*readingPanel_, *session_, this);
     position_ = new EditorPosition(*editorPanel, *session_, *UpDown1, this);
@@ -159,8 +161,8 @@ std::unique_ptr<TForm2> TForm1::createFullScreenWindow()
     Form2 = form2.get();
     display_->setFullScreen(form2->readingPanel());
     connect(Form2, &TForm2::toggleRequested, this, &TForm1::MainPanelDblClick);
-    connect(Form2, &TForm2::startRequested, ActBtStartFull, &QAction::trigger);
-    connect(Form2, &TForm2::stopRequested, ActBtStopFull, &QAction::trigger);
+    connect(Form2, &TForm2::spaceToggleRequested, this,
+            [this] { controller_->toggleRun(ProgramController::Lines::Clear); });
     connect(Form2, &TForm2::windowRequested, ActFulScreen, &QAction::trigger);
     connect(Form2, &TForm2::closeRequested, ActClose, &QAction::trigger);
     return form2;
@@ -221,12 +223,6 @@ void TForm1::TMusicOnTimer()
 {
     TMusicOn->setEnabled(false);
     music_->restore();
-}
-
-void TForm1::BtStopClick()
-{
-    controller_->stop();
-    display_->clear();
 }
 
 void TForm1::ApplicationEvents1Activate()

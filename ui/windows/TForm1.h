@@ -188,9 +188,9 @@ public Q_SLOTS:
     // Reading cycle.
     void BtStartClick() { controller_->start(); }
     void ActBtStopExecute() { controller_->stop(); }
-    void BtStopClick();
+    void BtStopClick() { controller_->stop(ProgramController::Lines::Clear); }
     void T1Timer() { session_->tick(); }
-    void MainPanelDblClick() { (running() ? ActBtStop : ActBtStart)->trigger(); }
+    void MainPanelDblClick() { controller_->toggleRun(); }
 
     // Reading controls.
     void Edit1Change() { readingCommands_->positionEdited(); }
@@ -357,6 +357,7 @@ private:
     std::unique_ptr<EditorLines> editorLines_;
     // The view the program controller asks what only the editor knows or can do.
     bool textBlank() const override { return editorIsBlank(); }
+    bool textLoading() const override { return isLoading(); }
     bool editorShown() const override;
     void loadFileAndStart() override;
     void hideEditor() override;

@@ -44,7 +44,7 @@ void TForm1::RestoreSession()
         hide();
     }
     if (plan.start)
-        ActBtStart->trigger();
+        controller_->start();
 }
 
 void TForm1::FormShow()

@@ -159,12 +159,8 @@ void TForm2::closeEvent(QCloseEvent* event)
 
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space) {
-        if (!session_.running())
-            Q_EMIT startRequested();
-        else
-            Q_EMIT stopRequested();
-    }
+    if (event->key() == Qt::Key_Space)
+        Q_EMIT spaceToggleRequested();
     QWidget::keyPressEvent(event);
 }
 

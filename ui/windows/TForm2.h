@@ -41,9 +41,8 @@ public:
 Q_SIGNALS:
     // A double click on the panel or a click on a line: start or stop.
     void toggleRequested();
-    // The space key: start, or stop a run.
-    void startRequested();
-    void stopRequested();
+    // The space key: start, or stop a run and empty the lines.
+    void spaceToggleRequested();
     // The F3 button: back to the main window.
     void windowRequested();
     void closeRequested();
