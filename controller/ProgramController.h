@@ -1,8 +1,10 @@
 // ProgramController: the program's reading rules without widgets. It owns the reading session,
-// the music's control and the trainer, takes the windows' intents (start, stop, the run toggled
+// the music's control, the order of the text loads and the trainer, takes the windows' intents (start, stop, the run toggled
 // by a key or a click, the program losing and regaining activity, the shut-down, the session
 // restored at start) and asks the text's view for what only the windows can do.
 #pragma once
+
+#include "controller/LoadSequence.h"
 
 #include <QObject>
 #include <QString>
@@ -62,6 +64,8 @@ public:
     ReadingSession& session() const { return *session_; }
     MusicControl& music() const { return *music_; }
     TrainingController& training() const { return *training_; }
+    // The order of the text loads.
+    LoadSequence& loads() { return loads_; }
 
     // What a stop does to the chunks on screen.
     enum class Lines { Keep, Clear };
@@ -107,6 +111,7 @@ Q_SIGNALS:
 
 private:
     TextView& view_;
+    LoadSequence loads_;
     std::unique_ptr<ReadingSession> session_;
     MusicControl* music_;
     TrainingController* training_;

@@ -1,6 +1,7 @@
 // TextCommands: the editor's text sources as commands.
 #include "ui/commands/TextCommands.h"
 
+#include "controller/LoadSequence.h"
 #include "formats/RtfWriter.h"
 #include "formats/TextFileLoader.h"
 #include "session/ReadingSession.h"
@@ -50,7 +51,7 @@ TextCommands::~TextCommands() = default;
 
 bool TextCommands::isLoading() const
 {
-    return loader_->isLoading();
+    return parts_.loads.loading();
 }
 
 void TextCommands::replaceTabs()
@@ -90,10 +91,8 @@ void TextCommands::loadFromFile(bool startAfter)
 
 void TextCommands::openFile(const QString& path)
 {
-    if (isLoading()) {
-        loader_->queue(path);
-        return;
-    }
+    if (!parts_.loads.open(path))
+        return; // loads once the present load has ended
     Q_EMIT stopRequested();
     requestLoad(path, false, false);
 }
@@ -108,37 +107,35 @@ void TextCommands::requestLoad(const std::optional<QString>& chosen, bool fromDi
     Q_EMIT goToStartRequested();
     if (fromDialog)
         TextDir = QFileInfo(*chosen).absolutePath();
-    loadingPath_ = QFileInfo(*chosen).absoluteFilePath();
+    // After a load in place the start that asked for it goes on by itself.
+    parts_.loads.began(*chosen, start && !FileLoadJob::fitsInPlace(*chosen));
     loader_->load(*chosen, *parts_.editor.editor()->document(),
                   {.removeHyphens = parts_.options.DelMin,
                    .heldBack = heldBack_,
-                   .progressDelayMs = BookProgressDelayMs,
-                   .startAfter = start});
+                   .progressDelayMs = BookProgressDelayMs});
 }
 
 // Puts a finished load into the editor, then takes a file opened meanwhile or the run.
 void TextCommands::finishLoad()
 {
-    const bool recent = !recentPath_.isEmpty() && recentPath_ == loadingPath_;
-    if (recent)
-        recentPath_.clear();
-    if (std::unique_ptr<QTextDocument> document = loader_->takeDocument()) {
+    std::unique_ptr<QTextDocument> document = loader_->takeDocument();
+    const LoadSequence::Next next = parts_.loads.finished(document != nullptr);
+    if (document) {
         parts_.session.textChanged();
         // The new text pushes the caret to its end; the position stays at the start.
         parts_.position.untracked([&] { parts_.editor.replaceDocument(std::move(document)); });
         parts_.position.moveCaretUntracked(0);
-        Q_EMIT textSourceChanged(loadingPath_);
-        if (recent)
-            Q_EMIT positionRequested(recentPercent_);
+        Q_EMIT textSourceChanged(next.path);
+        if (next.percent)
+            Q_EMIT positionRequested(*next.percent);
     } else {
         WaitCursor wait;
         replaceTabs();
     }
-    const bool start = loader_->startAfterLoad();
     Q_EMIT loadFinished();
-    if (std::optional<QString> queued = loader_->takeQueued())
-        openFile(*queued);
-    else if (start && !parts_.editor.isBlank() && !parts_.session.running())
+    if (next.queued)
+        openFile(*next.queued);
+    else if (next.start && !parts_.editor.isBlank() && !parts_.session.running())
         Q_EMIT startRequested();
 }
 
@@ -160,9 +157,10 @@ void TextCommands::openRecent(const QString& path, int percent)
                                tr("Файл не найден: %1").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    recentPath_ = QFileInfo(path).absoluteFilePath();
-    recentPercent_ = percent;
-    openFile(path);
+    if (!parts_.loads.openRecent(path, percent))
+        return; // loads once the present load has ended
+    Q_EMIT stopRequested();
+    requestLoad(path, false, false);
 }
 
 void TextCommands::clear()

@@ -16,6 +16,7 @@ class QWidget;
 namespace zl {
 
 class Dialogs;
+class LoadSequence;
 class DocumentConverter;
 class EditorPanel;
 class EditorPosition;
@@ -35,6 +36,8 @@ public:
         EditorPanel& editor;
         EditorPosition& position;
         ReadingSession& session;
+        // The order of the loads: one at a time, the files opened meanwhile, the run after.
+        LoadSequence& loads;
         const ReadingOptionsValue& options;
         const FontChoice& editorFont;
         // The dialogs' folder until a text folder is known.
@@ -101,9 +104,6 @@ private:
     Parts parts_;
     std::unique_ptr<TextLoader> loader_;
     QList<QAction*> heldBack_;
-    QString loadingPath_;   // the file of the load under way
-    QString recentPath_;    // a recent text being loaded, and where its reading stopped
-    int recentPercent_ = 0;
 };
 
 } // namespace zl

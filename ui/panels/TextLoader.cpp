@@ -39,11 +39,9 @@ void TextLoader::load(const QString& path, const QTextDocument& like, const Opti
         options.progressDelayMs);
     job_->holdBack(options.heldBack);
     if (FileLoadJob::fitsInPlace(path)) {
-        startAfter_ = false; // Start goes on by itself after a load in place
         job_->runHere();
         end();
     } else {
-        startAfter_ = options.startAfter;
         connect(job_.get(), &FileLoadJob::finished, this, &TextLoader::end);
         job_->start();
     }
@@ -56,7 +54,6 @@ void TextLoader::end()
     job_.release()->deleteLater();
     document_ = std::move(result.document);
     if (!document_) {
-        startAfter_ = false;
         if (!result.cancelled)
             dialogs_.message(&window_, result.viaConverter ? convertFailedMessage() : result.error);
     }

@@ -1,6 +1,6 @@
 // TextLoader: the load of a text file for the editor: the question before a very large file,
-// the load in place or on a worker thread, the message when it fails, a file opened meanwhile,
-// and whether a run follows the load.
+// the load in place or on a worker thread, the message when it fails. The order of the loads
+// is the program controller's (LoadSequence).
 #pragma once
 
 #include "ui/panels/FileLoadJob.h"
@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 class QAction;
 class QTextDocument;
@@ -33,8 +32,6 @@ public:
         QList<QAction*> heldBack;
         // A load still running after this long shows its progress.
         qint64 progressDelayMs = 0;
-        // A run is to follow the load.
-        bool startAfter = false;
     };
 
     // `window` parents the question, the progress window and the messages; it and the
@@ -46,18 +43,12 @@ public:
     // Asks before loading a file larger than the size limit; true when the load may go on.
     bool confirm(const QString& path) const;
     // Loads `path` into a new document that takes the defaults of `like`. A small text loads
-    // in place and finished() comes before this returns (a run then goes on by itself and
-    // none follows); a larger one loads on a worker thread.
+    // in place and finished() comes before this returns; a larger one loads on a worker
+    // thread.
     void load(const QString& path, const QTextDocument& like, const Options& options);
     // The loaded text once finished() has come; null when the load failed (the user has been
     // told why) or was cancelled.
     std::unique_ptr<QTextDocument> takeDocument() { return std::move(document_); }
-    // A run was asked to follow the load that has just ended, and it loaded.
-    bool startAfterLoad() const { return startAfter_; }
-
-    // A file opened during a load waits for its end; the last one opened wins.
-    void queue(const QString& path) { queued_ = path; }
-    std::optional<QString> takeQueued() { return std::exchange(queued_, std::nullopt); }
 
 Q_SIGNALS:
     // A load has ended: loaded, failed or cancelled.
@@ -71,8 +62,6 @@ private:
     QWidget& window_;
     std::unique_ptr<FileLoadJob> job_; // the load under way
     std::unique_ptr<QTextDocument> document_;
-    std::optional<QString> queued_;
-    bool startAfter_ = false;
 };
 
 } // namespace zl

@@ -264,7 +264,8 @@ void TForm1::stopTrackingCaret()
 void TForm1::createTextCommands()
 {
     textCommands_ = new TextCommands({*services_.dialogs, services_.converter, *this, *editorPanel,
-                                      *position_, *session_, Options, EditorFont, OpenDir},
+                                      *position_, *session_, controller_->loads(), Options,
+                                      EditorFont, OpenDir},
                                      this);
     // Other loads and the starts wait for the end of a load.
     textCommands_->setHeldBack({MnLoadFromFile, N16, ActLoadFromFile, MnLoadFromBuffer, N19,
