@@ -41,12 +41,9 @@ void DisplayCommands::resize()
 
 void DisplayCommands::measure()
 {
-    const QLabel* measure = parts_.panel.measureLabel();
-    parts_.sample.clear();
-    parts_.sample.setFont(measure->font());
-    parts_.sample.setPlainText(measure->text());
+    const int fit = parts_.panel.measureWith(parts_.sample, parts_.client.width());
     if (parts_.window.isVisible())
-        parts_.session.setMaxFit(parts_.panel.charsThatFit(parts_.client.width()));
+        parts_.session.setMaxFit(fit);
     parts_.measureTimer->setEnabled(false);
     parts_.session.resetCounters();
 }

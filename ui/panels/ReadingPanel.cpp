@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextEdit>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -159,6 +160,14 @@ void ReadingPanel::clearLines(int from)
 int ReadingPanel::charsThatFit(int width) const
 {
     return charsOnFirstLine(lines_[10]->text(), lines_[10]->font(), width) - 1;
+}
+
+int ReadingPanel::measureWith(QTextEdit& sample, int width) const
+{
+    sample.clear();
+    sample.setFont(lines_[10]->font());
+    sample.setPlainText(lines_[10]->text());
+    return charsThatFit(width);
 }
 
 int ReadingPanel::charsOnFirstLine(const QString& text, const QFont& font, int width)

@@ -9,6 +9,7 @@
 #include <array>
 
 class QMenu;
+class QTextEdit;
 
 namespace zl {
 
@@ -67,6 +68,9 @@ public:
     void clearLines(int from = 1);
     // Characters of the measuring label's text that fit on a line `width` pixels wide, less one.
     int charsThatFit(int width) const;
+    // A window's measuring editor takes the measuring label's text in its font; returns
+    // charsThatFit(width).
+    int measureWith(QTextEdit& sample, int width) const;
     // Characters of `text` that fit on the first line of a word-wrapping box `width` pixels wide.
     static int charsOnFirstLine(const QString& text, const QFont& font, int width);
 

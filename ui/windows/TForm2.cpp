@@ -123,12 +123,9 @@ void TForm2::FormResize()
 
 void TForm2::Timer1Timer()
 {
-    const QLabel* measure = mainPanel_.measureLabel();
-    RichEdit1->clear();
-    RichEdit1->setFont(measure->font());
-    RichEdit1->setPlainText(measure->text());
+    const int fit = mainPanel_.measureWith(*RichEdit1, width());
     if (!mainPanel_.isVisible())
-        session_.setMaxFit(mainPanel_.charsThatFit(width()));
+        session_.setMaxFit(fit);
     Timer1->setEnabled(false);
     session_.resetCounters();
 }
