@@ -6,6 +6,7 @@
 #include "journal/Journal.h"
 #include "journal/JournalRecorder.h"
 #include "session/ReadingSession.h"
+#include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +18,6 @@ namespace zl {
 namespace {
 
 // Kept beside "ZLData", which stays as it is.
-constexpr auto kTrainerFileName = "Trainer.ini";
 constexpr auto kTextPathKey = "text/path";
 constexpr auto kCheckKey = "check/enabled";
 constexpr auto kAutoPaceKey = "check/autoPace";
@@ -32,8 +32,7 @@ TrainingController::TrainingController(ReadingSession& session, const QString& s
                                        QObject* parent)
     : QObject(parent), session_(session), stateFolder_(stateFolder)
 {
-    const QSettings trainer(QDir(stateFolder_).filePath(QLatin1String(kTrainerFileName)),
-                            QSettings::IniFormat);
+    const QSettings trainer(settingsPath(), QSettings::IniFormat);
     textPath_ = trainer.value(QLatin1String(kTextPathKey)).toString();
     checkEnabled_ = trainer.value(QLatin1String(kCheckKey), false).toBool();
     autoPaceEnabled_ = trainer.value(QLatin1String(kAutoPaceKey), false).toBool();
@@ -67,7 +66,7 @@ void TrainingController::setTextIdentity(std::function<TextIdentity()> identity)
 
 QString TrainingController::settingsPath() const
 {
-    return QDir(stateFolder_).filePath(QLatin1String(kTrainerFileName));
+    return trainerSettingsPath(stateFolder_);
 }
 
 QString TrainingController::journalPath() const
@@ -293,8 +292,7 @@ void TrainingController::saveTrainerValue(const char* key, const QVariant& value
 
 void TrainingController::saveTextPath()
 {
-    QSettings trainer(QDir(stateFolder_).filePath(QLatin1String(kTrainerFileName)),
-                      QSettings::IniFormat);
+    QSettings trainer(settingsPath(), QSettings::IniFormat);
     if (textPath_.isEmpty())
         trainer.remove(QLatin1String(kTextPathKey));
     else

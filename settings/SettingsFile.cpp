@@ -3,6 +3,7 @@
 
 #include "settings/SafeSave.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -48,6 +49,11 @@ bool writeSettingsFile(const QString& path, const TSettingsRec& record)
 {
     return saveFileSafely(
         path, [&record](QIODevice& device) { return writeSettingsRecord(device, record); });
+}
+
+QString trainerSettingsPath(const QString& stateFolder)
+{
+    return QDir(stateFolder).filePath(QStringLiteral("Trainer.ini"));
 }
 
 } // namespace zl

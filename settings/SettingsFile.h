@@ -15,6 +15,10 @@ namespace zl {
 // The bare file name the program keeps its record under, in its start-up directory.
 inline constexpr QStringView kSettingsFileName = u"ZLData";
 
+// "Trainer.ini" in `stateFolder`, beside that record: the trainer's options and the interface
+// language, in the INI form QSettings writes.
+QString trainerSettingsPath(const QString& stateFolder);
+
 // The first record's worth of bytes of path. A missing or unreadable file, or one shorter than
 // a record, gives nullopt, and such a file is deleted if it can be (a directory is left alone).
 // Bytes after the first record are ignored; the contents are not checked.

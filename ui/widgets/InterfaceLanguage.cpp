@@ -1,6 +1,8 @@
 // InterfaceLanguage: the language of the windows and its translators.
 #include "ui/widgets/InterfaceLanguage.h"
 
+#include "settings/SettingsFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +17,6 @@ namespace zl {
 namespace {
 
 // Kept beside "ZLData", which stays as it is; the trainer keeps its own keys there too.
-constexpr auto kTrainerFileName = "Trainer.ini";
 constexpr auto kLanguageKey = "interface/language";
 
 enum class Asked { None, Russian, English, Other };
@@ -35,7 +36,7 @@ Asked askedBy(const QString& name)
 
 QString trainerFile(const QString& stateFolder)
 {
-    return QDir(stateFolder).filePath(QLatin1String(kTrainerFileName));
+    return trainerSettingsPath(stateFolder);
 }
 
 InterfaceLanguage installed = InterfaceLanguage::Russian;
