@@ -201,13 +201,13 @@ void TrainingController::keep(const std::optional<JournalRun>& run)
 void TrainingController::setCheckEnabled(bool on)
 {
     checkEnabled_ = on;
-    saveTrainerValue(kCheckKey, on);
+    saveOption(kCheckKey, on);
 }
 
 void TrainingController::setAutoPaceEnabled(bool on)
 {
     autoPaceEnabled_ = on;
-    saveTrainerValue(kAutoPaceKey, on);
+    saveOption(kAutoPaceKey, on);
 }
 
 int TrainingController::answerCheck(const QList<bool>& marked)
@@ -284,10 +284,19 @@ void TrainingController::finishWrites()
         recorder_->waitForPending();
 }
 
-void TrainingController::saveTrainerValue(const char* key, const QVariant& value)
+bool TrainingController::saveTrainerValue(const char* key, const QVariant& value)
 {
     QSettings trainer(settingsPath(), QSettings::IniFormat);
     trainer.setValue(QLatin1String(key), value);
+    trainer.sync();
+    return trainer.status() == QSettings::NoError;
+}
+
+void TrainingController::saveOption(const char* key, bool on)
+{
+    if (!saveTrainerValue(key, on))
+        Q_EMIT notice(tr("Настройка действует, но не сохранена: файл «Trainer.ini» не удалось "
+                         "записать."));
 }
 
 void TrainingController::saveTextPath()

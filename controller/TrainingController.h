@@ -128,7 +128,10 @@ private:
     void runEnded(const RunFacts& facts);
     void keep(const std::optional<JournalRun>& run);
     void saveTextPath();
-    void saveTrainerValue(const char* key, const QVariant& value);
+    // False when "Trainer.ini" could not be written.
+    bool saveTrainerValue(const char* key, const QVariant& value);
+    // An option the user chose; a failed write is told through notice().
+    void saveOption(const char* key, bool on);
 
     ReadingSession& session_;
     QString stateFolder_;

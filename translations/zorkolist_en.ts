@@ -1370,6 +1370,10 @@ Zorkolist 2</translation>
         <source>Автотемп: задержка длиннее, %1 → %2 мс</source>
         <translation>Auto pace: longer delay, %1 → %2 ms</translation>
     </message>
+    <message>
+        <source>Настройка действует, но не сохранена: файл «Trainer.ini» не удалось записать.</source>
+        <translation>The setting is in effect but not kept: the file &quot;Trainer.ini&quot; could not be written.</translation>
+    </message>
 </context>
 <context>
     <name>zl::TrainingMenu</name>

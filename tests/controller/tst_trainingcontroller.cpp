@@ -10,6 +10,7 @@
 #include "support/FakeClock.h"
 #include "support/TextFixtures.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void titleOfAText();
     void pauseModeOfTheOptions_data();
     void pauseModeOfTheOptions();
+    void optionsOutliveTheProgramOrSayTheyCannot();
 };
 
 void TestTrainingController::endedRunIsKeptWithItsSettingsAndText()
@@ -204,6 +206,34 @@ void TestTrainingController::pauseModeOfTheOptions()
     options.signs = signs;
     options.setPause(FakeReadingOptions::Pause(pause));
     QCOMPARE(int(TrainingController::pauseModeOf(options)), mode);
+}
+
+// The check and pace options are read back at the next start; where "Trainer.ini" cannot be
+// written the option still works and the user is told it is not kept.
+void TestTrainingController::optionsOutliveTheProgramOrSayTheyCannot()
+{
+    QTemporaryDir dir;
+    {
+        Fixture f(dir.path());
+        QSignalSpy notices(&f.training, &TrainingController::notice);
+        f.training.setCheckEnabled(true);
+        f.training.setAutoPaceEnabled(true);
+        QCOMPARE(notices.size(), 0);
+    }
+    {
+        Fixture f(dir.path());
+        QVERIFY(f.training.checkEnabled());
+        QVERIFY(f.training.autoPaceEnabled());
+    }
+
+    QTemporaryDir blocked; // a folder in the file's place: no write can succeed, also as root
+    QVERIFY(QDir(blocked.path()).mkdir(QStringLiteral("Trainer.ini")));
+    Fixture f(blocked.path());
+    QSignalSpy notices(&f.training, &TrainingController::notice);
+    f.training.setCheckEnabled(true);
+    QVERIFY(f.training.checkEnabled());
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices.first().first().toString().contains(QStringLiteral("Trainer.ini")));
 }
 
 QTEST_GUILESS_MAIN(TestTrainingController)
