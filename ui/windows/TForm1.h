@@ -1,6 +1,7 @@
 // TForm1: the main window with its reading panel, spinners, status strip, menus, actions and
-// timers. It builds the widgets and wires them; the rules live in the session, the panels and
-// the helpers its handlers forward to.
+// timers. It builds the widgets and wires them: its handlers (named as the design names them)
+// become the program controller's intents and the commands' calls, and it is the controller's
+// view of the editor. The rules live in the controller, the session and the commands.
 #pragma once
 
 #include "controller/MenuRules.h"
