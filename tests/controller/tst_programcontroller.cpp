@@ -6,12 +6,12 @@
 #include "FakeReadingOptions.h"
 #include "controller/ProgramController.h"
 #include "controller/TrainingController.h"
-#include "journal/Journal.h"
 #include "session/MusicControl.h"
 #include "session/ReadingSession.h"
 #include "settings/TSettingsRec.h"
 #include "support/FakeClock.h"
 #include "support/FakeMusicPlayer.h"
+#include "support/KeptRuns.h"
 #include "support/TextFixtures.h"
 
 #include <QFile>
@@ -241,11 +241,7 @@ void TestProgramController::closingSettlesEditorMusicAndRun()
     QCOMPARE(f.view.calls, QStringList{shown ? QStringLiteral("hide") : QStringLiteral("locate")});
 
     // A run still going is in the journal.
-    f.controller.training().finishWrites();
-    Journal journal;
-    const bool opened =
-        journal.open(f.controller.training().journalPath(), JournalOpenMode::ReadOnly).isOpen();
-    QCOMPARE(opened ? journal.runs().size() : 0, reading ? 1 : 0);
+    QCOMPARE(zl::test::keptRuns(f.controller.training()).size(), reading ? 1 : 0);
 }
 
 void TestProgramController::restorePlan_data()

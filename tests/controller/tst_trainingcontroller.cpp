@@ -8,6 +8,7 @@
 #include "journal/JournalRecorder.h"
 #include "session/ReadingSession.h"
 #include "support/FakeClock.h"
+#include "support/KeptRuns.h"
 #include "support/TextFixtures.h"
 
 #include <QDir>
@@ -51,14 +52,7 @@ struct Fixture {
         session.stop();
     }
 
-    QList<JournalRun> runs()
-    {
-        training.finishWrites();
-        Journal journal;
-        if (!journal.open(training.journalPath(), JournalOpenMode::ReadOnly).isOpen())
-            return {};
-        return journal.runs();
-    }
+    QList<JournalRun> runs() { return zl::test::keptRuns(training); }
 
     QTemporaryDir dir;
     FakeLineSource lines;

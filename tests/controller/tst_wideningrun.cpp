@@ -8,6 +8,7 @@
 #include "journal/Journal.h"
 #include "session/ReadingSession.h"
 #include "support/FakeClock.h"
+#include "support/KeptRuns.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -66,14 +67,7 @@ struct Fixture {
         }
     }
 
-    QList<JournalRun> runs()
-    {
-        training.finishWrites();
-        Journal journal;
-        if (!journal.open(training.journalPath(), JournalOpenMode::ReadOnly).isOpen())
-            return {};
-        return journal.runs();
-    }
+    QList<JournalRun> runs() { return zl::test::keptRuns(training); }
 
     QTemporaryDir dir;
     FakeLineSource lines;
