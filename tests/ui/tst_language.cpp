@@ -5,6 +5,7 @@
 #include "ui/panels/WideningDialog.h"
 #include "ui/widgets/ApplicationSetup.h"
 #include "ui/widgets/InterfaceLanguage.h"
+#include "ui/widgets/LocalText.h"
 #include "ui/widgets/QtDialogs.h"
 #include "ui/widgets/TPanel.h"
 #include "ui/windows/ExerciseMenu.h"
@@ -249,6 +250,8 @@ private Q_SLOTS:
     void everyTranslationIsEnglish();
     void russianWindowsShowTheirCaptions();
     void choiceKeptForTheNextStart();
+    void numbersAndDatesFollowTheLanguage_data();
+    void numbersAndDatesFollowTheLanguage();
 };
 
 void TestLanguage::cleanup()
@@ -427,6 +430,38 @@ void TestLanguage::choiceKeptForTheNextStart()
     QSettings(trainer, QSettings::IniFormat)
         .setValue(QStringLiteral("interface/language"), QStringLiteral("fr"));
     QCOMPARE(storedLanguageChoice(w.workDir()), LanguageChoice::System);
+}
+
+void TestLanguage::numbersAndDatesFollowTheLanguage_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("Russian") << false
+                             << QStringList{QStringLiteral("1\u00a0234\u00a0567"),
+                                            QStringLiteral("2,5"), QStringLiteral("18.12.2026"),
+                                            QStringLiteral("18.12.2026 07:05"),
+                                            QStringLiteral("18.12"), QStringLiteral("12.2026")};
+    QTest::newRow("English") << true
+                             << QStringList{QStringLiteral("1,234,567"), QStringLiteral("2.5"),
+                                            QStringLiteral("2026-12-18"),
+                                            QStringLiteral("2026-12-18 07:05"),
+                                            QStringLiteral("12-18"), QStringLiteral("2026-12")};
+}
+
+// The journal's and the Schulte window's numbers and dates: digit groups, the decimal sign and
+// the order of a date as the interface's language writes them.
+void TestLanguage::numbersAndDatesFollowTheLanguage()
+{
+    QFETCH(bool, english);
+    QFETCH(QStringList, texts);
+
+    installInterfaceLanguage(english ? InterfaceLanguage::English : InterfaceLanguage::Russian);
+    const QDate day(2026, 12, 18);
+    const QDateTime at(day, QTime(7, 5));
+    const QStringList got{groupedNumber(1234567), decimalText(2.46, 1), dateText(day),
+                          dateTimeText(at), axisDateText(day, false), axisDateText(day, true)};
+    QCOMPARE(got, texts);
 }
 
 QTEST_MAIN(TestLanguage)

@@ -2,6 +2,7 @@
 #include "ui/panels/JournalChart.h"
 
 #include "ui/panels/JournalRunsModel.h"
+#include "ui/widgets/LocalText.h"
 
 #include <QBitArray>
 #include <QPainter>
@@ -70,8 +71,7 @@ void JournalChart::setData(const QList<JournalRun>& runs, const QList<DailyMedia
             : tr("Записей: %1, дней с записями: %2, с %3 по %4")
                   .arg(points_.size())
                   .arg(medians_.size())
-                  .arg(firstDay_.toString(QStringLiteral("dd.MM.yyyy")),
-                       lastDay_.toString(QStringLiteral("dd.MM.yyyy"))));
+                  .arg(dateText(firstDay_), dateText(lastDay_)));
     update();
 }
 
@@ -131,7 +131,6 @@ void JournalChart::paintEvent(QPaintEvent*)
     };
     if (firstDay_.isValid()) {
         const bool longSpan = days > 400;
-        const QString format = longSpan ? QStringLiteral("MM.yyyy") : QStringLiteral("dd.MM");
         const int labelWidth = fm.horizontalAdvance(QStringLiteral("00.0000")) + 16;
         const int maxLabels = std::max(1, plot.width() / labelWidth);
         static const int steps[] = {1, 2, 7, 14, 30, 61, 91, 182, 365, 730, 1461, 3652};
@@ -148,7 +147,7 @@ void JournalChart::paintEvent(QPaintEvent*)
             const int x = xOf(double(dayStartMs(day)));
             painter.drawLine(x, plot.bottom(), x, plot.bottom() + 4);
             painter.drawText(QRect(x - labelWidth / 2, plot.bottom() + 5, labelWidth, fm.height()),
-                             Qt::AlignHCenter | Qt::AlignTop, day.toString(format));
+                             Qt::AlignHCenter | Qt::AlignTop, axisDateText(day, longSpan));
         }
     }
     painter.setPen(pal.color(QPalette::Text));

@@ -2,9 +2,9 @@
 #include "ui/panels/JournalRunsModel.h"
 
 #include "engine/ReadingStats.h"
+#include "ui/widgets/LocalText.h"
 
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -22,12 +22,6 @@ QString visibleTitle(const QString& title)
             c = QChar::ReplacementCharacter;
     }
     return shown;
-}
-
-QString groupedNumber(qint64 value)
-{
-    static const QLocale russian(QLocale::Russian, QLocale::Russia);
-    return russian.toString(value);
 }
 
 namespace {
@@ -133,7 +127,7 @@ QString JournalRunsModel::text(const JournalRun& run, int column) const
 {
     switch (column) {
     case EndedAt:
-        return run.endedAt.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        return dateTimeText(run.endedAt);
     case Title:
         return visibleTitle(run.title);
     case Percent:
@@ -154,7 +148,7 @@ QString JournalRunsModel::text(const JournalRun& run, int column) const
         return QString();
     case StepsBack:
         if (const std::optional<double> steps = run.stepsBackPerThousandWords())
-            return QLocale(QLocale::Russian).toString(*steps, 'f', 1);
+            return decimalText(*steps, 1);
         return QString();
     case Delay:
         return QString::number(run.delayMs);

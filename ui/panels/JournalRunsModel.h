@@ -2,6 +2,7 @@
 #pragma once
 
 #include "journal/JournalRun.h"
+#include "ui/widgets/LocalText.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -11,9 +12,6 @@ namespace zl {
 // A title as plain text on one line: tabs, line breaks and invisible format characters (direction
 // marks among them) as spaces, other control characters as U+FFFD.
 QString visibleTitle(const QString& title);
-
-// "1 200" in Russian digit groups.
-QString groupedNumber(qint64 value);
 
 class JournalRunsModel : public QAbstractTableModel {
     Q_OBJECT

@@ -3,9 +3,9 @@
 
 #include "journal/Journal.h"
 #include "journal/JournalRecorder.h"
+#include "ui/widgets/LocalText.h"
 
 #include <QHeaderView>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSplitter>
@@ -21,7 +21,7 @@ namespace {
 
 QString secondsText(double ms)
 {
-    return QLocale(QLocale::Russian).toString(ms / 1000.0, 'f', 1);
+    return decimalText(ms / 1000.0, 1);
 }
 
 } // namespace
@@ -82,12 +82,11 @@ void SchulteChart::paintEvent(QPaintEvent*)
         painter.drawText(QRect(0, y - fm.height() / 2, plot.left() - 6, fm.height()),
                          Qt::AlignRight | Qt::AlignVCenter, secondsText(ms));
     }
-    const QLocale locale(QLocale::Russian);
     painter.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), fm.height()),
-                     Qt::AlignLeft, locale.toString(first, QStringLiteral("dd.MM.yyyy")));
+                     Qt::AlignLeft, dateText(first));
     if (last != first)
         painter.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), fm.height()),
-                         Qt::AlignRight, locale.toString(last, QStringLiteral("dd.MM.yyyy")));
+                         Qt::AlignRight, dateText(last));
 
     auto pointOf = [&](const QDate& day, double ms) {
         const double x = days_.size() == 1 || first == last
@@ -168,11 +167,10 @@ void SchulteJournalView::reload()
     rounds_ = journal_.schulteRounds();
     chart_->setDays(schulteDays(rounds_));
     table_->setRowCount(int(rounds_.size()));
-    const QLocale locale(QLocale::Russian);
     for (int row = 0; row < rounds_.size(); ++row) {
         const SchulteRound& round = rounds_[row];
         const QStringList cells = {
-            locale.toString(round.endedAt.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm")),
+            dateTimeText(round.endedAt),
             tr("%1 × %1").arg(round.gridSize),
             round.symbols == SchulteSymbols::Digits ? tr("цифры") : tr("буквы"),
             secondsText(double(round.timeMs)), QString::number(round.errors)};

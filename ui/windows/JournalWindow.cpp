@@ -10,6 +10,7 @@
 #include "ui/panels/JournalRunsModel.h"
 #include "ui/panels/SchulteJournalView.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/LocalText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -343,8 +344,7 @@ void JournalWindow::showFigures()
         best_->setText((effective ? tr("Лучшая эффективная скорость: %1 %2 (%3)")
                                   : tr("Лучший результат: %1 %2 (%3)"))
                            .arg(groupedNumber(best->speedIn(unit_)), unitName(unit_),
-                                best->endedAt.toLocalTime().toString(
-                                    QStringLiteral("dd.MM.yyyy"))));
+                                dateText(best->endedAt.toLocalTime().date())));
     } else {
         best_->setText(effective
                            ? tr("Лучшая эффективная скорость: нет прогонов с проверкой "
@@ -426,7 +426,7 @@ void JournalWindow::deleteCurrentRun()
     const JournalRun run = model_->runAt(current.row());
     const QString question =
         tr("Удалить запись от %1 (скорость %2 %3)?")
-            .arg(run.endedAt.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+            .arg(dateTimeText(run.endedAt),
                  groupedNumber(run.speedIn(unit_)), unitName(unit_));
     if (!dialogs_.ask(this, question))
         return;

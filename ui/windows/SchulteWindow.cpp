@@ -5,6 +5,7 @@
 #include "journal/JournalRecorder.h"
 #include "journal/JournalStats.h"
 #include "session/Clock.h"
+#include "ui/widgets/LocalText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
@@ -64,7 +64,7 @@ private:
 
 QString seconds(qint64 ms)
 {
-    return SchulteWindow::tr("%1 с").arg(QLocale(QLocale::Russian).toString(ms / 1000.0, 'f', 1));
+    return SchulteWindow::tr("%1 с").arg(decimalText(ms / 1000.0, 1));
 }
 
 QString gridName(int size)
