@@ -114,6 +114,41 @@ bool saveJournalCsv(const QList<JournalRun>& runs, const QString& csvPath, QStri
     return false;
 }
 
+QByteArray schulteCsv(const QList<SchulteRound>& rounds)
+{
+    QString text = QStringLiteral("id,ended_at,grid_size,symbols,time_ms,errors\r\n");
+    for (const SchulteRound& round : rounds) {
+        const QStringList fields{
+            QString::number(round.id),
+            isoLocalTime(round.endedAt),
+            QString::number(round.gridSize),
+            round.symbols == SchulteSymbols::Letters ? QStringLiteral("letters")
+                                                     : QStringLiteral("digits"),
+            QString::number(round.timeMs),
+            QString::number(round.errors),
+        };
+        text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return text.toUtf8();
+}
+
+bool saveSchulteCsv(const QList<SchulteRound>& rounds, const QString& csvPath, QString* error)
+{
+    QList<SchulteRound> oldestFirst = rounds;
+    std::stable_sort(oldestFirst.begin(), oldestFirst.end(),
+                     [](const SchulteRound& a, const SchulteRound& b) {
+                         return a.endedAt != b.endedAt ? a.endedAt < b.endedAt : a.id < b.id;
+                     });
+    if (saveFileSafely(csvPath, schulteCsv(oldestFirst)))
+        return true;
+    if (error) {
+        *error = Journal::tr("Дневник не выгружен: файл «%1» не удалось записать (нет папки, "
+                             "места на диске или прав на запись).")
+                     .arg(QFileInfo(csvPath).fileName());
+    }
+    return false;
+}
+
 bool exportJournalCsv(const QString& journalPath, const QString& csvPath, QString* error)
 {
     QList<JournalRun> runs;

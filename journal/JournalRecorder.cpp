@@ -92,6 +92,17 @@ void JournalRecorder::deleteRun(qint64 id)
     });
 }
 
+void JournalRecorder::deleteSchulte(qint64 id)
+{
+    post([this, id](Journal& journal) {
+        const bool done = journal.deleteSchulte(id);
+        noteOutcome(journal.lastError());
+        if (done)
+            QMetaObject::invokeMethod(
+                this, [this, id] { Q_EMIT schulteDeleted(id); }, Qt::QueuedConnection);
+    });
+}
+
 void JournalRecorder::noteTextLoaded(const QString& path, const QString& title)
 {
     const QDateTime when = QDateTime::currentDateTime();

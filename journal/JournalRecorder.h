@@ -25,6 +25,7 @@ public:
     void record(const JournalRun& run);
     void recordSchulte(const SchulteRound& round);
     void deleteRun(qint64 id);
+    void deleteSchulte(qint64 id);
     void noteTextLoaded(const QString& path, const QString& title);
     void noteReadingStopped(const QString& path, int percent);
 
@@ -43,6 +44,7 @@ Q_SIGNALS:
     void recorded(const zl::JournalRun& run); // with its id
     void schulteRecorded(const zl::SchulteRound& round);
     void runDeleted(qint64 id);
+    void schulteDeleted(qint64 id);
     void recentTextsChanged(const QList<zl::RecentText>& texts);
     void failed(const QString& reason);
 

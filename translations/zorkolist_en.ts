@@ -1069,6 +1069,18 @@
         <comment>after 21, 31, 41, …</comment>
         <translation>days</translation>
     </message>
+    <message>
+        <source>Удалить раунд от %1 (таблица %2 × %2, %3 с)?</source>
+        <translation>Delete the round of %1 (table %2 × %2, %3 s)?</translation>
+    </message>
+    <message>
+        <source>Таблицы Шульте.csv</source>
+        <translation>Schulte tables.csv</translation>
+    </message>
+    <message>
+        <source>Раундов выгружено в CSV: %1 (%2).</source>
+        <translation>Rounds exported to CSV: %1 (%2).</translation>
+    </message>
 </context>
 <context>
     <name>zl::LanguageMenu</name>

@@ -8,6 +8,7 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/panels/JournalChart.h"
 #include "ui/panels/JournalRunsModel.h"
+#include "ui/panels/SchulteJournalView.h"
 #include "ui/windows/JournalWindow.h"
 
 #include <QComboBox>
@@ -15,7 +16,9 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,6 +147,7 @@ private Q_SLOTS:
     void periodAndUnitChooseWhatIsShown();
     void followsRunsAndDeletesAfterAsking();
     void exportWritesTheJournalsCsv();
+    void schulteTabDeletesAndExportsItsRounds();
     void setAsideNoticeShowsOnce();
     void fullDiskSaysWhy();
     void hostileTitlesAreText();
@@ -392,6 +396,70 @@ void JournalWindowTest::exportWritesTheJournalsCsv()
     QCOMPARE(journal.dialogs.messages.size(), 1);
     QVERIFY(!journal.dialogs.messages.front().isEmpty());
     QVERIFY(!QFile::exists(nowhere));
+}
+
+// With the Schulte tab shown, the buttons act on its rounds: delete after asking, export them.
+void JournalWindowTest::schulteTabDeletesAndExportsItsRounds()
+{
+    QTemporaryDir dir;
+    JournalFixture journal(dir.path());
+    QVERIFY(journal.open());
+    const QList<SchulteRound> rounds{
+        {0, daysAgo(2, 10), 5, SchulteSymbols::Digits, 41200, 1},
+        {0, daysAgo(1, 10), 4, SchulteSymbols::Letters, 30500, 0},
+        {0, daysAgo(0, 10), 5, SchulteSymbols::Digits, 35300, 2},
+    };
+    for (const SchulteRound& round : rounds)
+        journal.recorder.recordSchulte(round);
+    QVERIFY(journal.recorder.waitForPending());
+    QVERIFY(journal.add({minuteRun(daysAgo(0, 9), 1000, 150)}));
+    auto window = journal.window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("journalTabs"));
+    SchulteJournalView* view = window->schulteView();
+    QPushButton* remove = button(window.get(), "journalDelete");
+    window->table()->selectRow(0);
+    QVERIFY(remove->isEnabled());
+
+    tabs->setCurrentWidget(view);
+    QVERIFY(!remove->isEnabled()); // no round chosen yet
+    QCOMPARE(view->table()->rowCount(), 3);
+    view->table()->selectRow(0); // the newest
+    QVERIFY(remove->isEnabled());
+    journal.dialogs.askAnswers << false;
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(journal.dialogs.questions.size(), 1);
+    QVERIFY2(journal.dialogs.questions.front().contains(QStringLiteral("5 × 5, 35,3 с")),
+             qPrintable(journal.dialogs.questions.front()));
+    QVERIFY(journal.recorder.waitForPending());
+    QCOMPARE(journal.reader.schulteRounds().size(), 3);
+
+    journal.dialogs.askAnswers << true;
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    view->table()->setFocus();
+    QTest::keyClick(view->table(), Qt::Key_Delete);
+    QCOMPARE(journal.dialogs.questions.size(), 2);
+    QVERIFY(journal.recorder.waitForPending());
+    QTRY_COMPARE(view->table()->rowCount(), 2);
+    QVERIFY(!remove->isEnabled());
+    QCOMPARE(journal.reader.schulteRounds().size(), 2);
+    QCOMPARE(journal.reader.runCount(), 1); // the reading runs are untouched
+
+    // The export holds the rounds, oldest first, under its own file name.
+    journal.dialogs.saveAnswers << dir.filePath(QStringLiteral("шульте"));
+    QTest::mouseClick(button(window.get(), "journalExport"), Qt::LeftButton);
+    QVERIFY(journal.dialogs.saveDirs.back().endsWith(QStringLiteral("Таблицы Шульте.csv")));
+    QVERIFY(journal.dialogs.messages.isEmpty());
+    QFile file(dir.filePath(QStringLiteral("шульте.csv")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 4); // header, two rounds, the end
+    QCOMPARE(lines[0], QByteArray("id,ended_at,grid_size,symbols,time_ms,errors\r"));
+    QVERIFY2(lines[1].contains(",5,digits,41200,1"), lines[1].constData());
+    QVERIFY2(lines[2].contains(",4,letters,30500,0"), lines[2].constData());
+    QVERIFY(window->statusText().contains(QStringLiteral("Раундов выгружено в CSV: 2")));
 }
 
 void JournalWindowTest::setAsideNoticeShowsOnce()

@@ -159,13 +159,27 @@ SchulteJournalView::SchulteJournalView(Journal& journal, JournalRecorder& record
     layout->addWidget(splitter);
 
     connect(&recorder, &JournalRecorder::schulteRecorded, this, &SchulteJournalView::reload);
+    connect(&recorder, &JournalRecorder::schulteDeleted, this, &SchulteJournalView::reload);
+    connect(table_, &QTableWidget::currentCellChanged, this,
+            &SchulteJournalView::currentRoundChanged);
     reload();
+}
+
+std::optional<SchulteRound> SchulteJournalView::currentRound() const
+{
+    const int row = table_->currentRow();
+    if (row < 0 || row >= rounds_.size())
+        return std::nullopt;
+    return rounds_[row];
 }
 
 void SchulteJournalView::reload()
 {
     rounds_ = journal_.schulteRounds();
     chart_->setDays(schulteDays(rounds_));
+    // Read again, the rows hold other rounds: no row stays chosen.
+    table_->setCurrentIndex(QModelIndex());
+    table_->clearSelection();
     table_->setRowCount(int(rounds_.size()));
     for (int row = 0; row < rounds_.size(); ++row) {
         const SchulteRound& round = rounds_[row];
@@ -181,6 +195,7 @@ void SchulteJournalView::reload()
             table_->setItem(row, column, item);
         }
     }
+    Q_EMIT currentRoundChanged();
 }
 
 } // namespace zl

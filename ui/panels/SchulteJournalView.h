@@ -1,5 +1,6 @@
 // SchulteJournalView: the Schulte rounds of the training journal: a chart of the best and the
-// median time per grid size and day, and the table of rounds.
+// median time per grid size and day, and the table of rounds, which follows the rounds the
+// recorder keeps and deletes.
 #pragma once
 
 #include "journal/JournalRun.h"
@@ -7,6 +8,8 @@
 
 #include <QList>
 #include <QWidget>
+
+#include <optional>
 
 class QTableWidget;
 
@@ -43,10 +46,16 @@ public:
 
     // Reads the rounds again.
     void reload();
+    // The round of the table's current row, if any.
+    std::optional<SchulteRound> currentRound() const;
 
     const QList<SchulteRound>& rounds() const { return rounds_; }
     SchulteChart* chart() const { return chart_; }
     QTableWidget* table() const { return table_; }
+
+Q_SIGNALS:
+    // The table's current row changed, or the rounds were read again.
+    void currentRoundChanged();
 
 private:
     Journal& journal_;

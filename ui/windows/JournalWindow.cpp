@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -199,11 +200,11 @@ JournalWindow::JournalWindow(Journal& journal, JournalRecorder& recorder, SpeedU
     layout->addWidget(status_);
     // Reading runs on the first tab, Schulte rounds on the second.
     schulte_ = new SchulteJournalView(journal_, recorder_, this);
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("journalTabs"));
-    tabs->addTab(splitter, tr("&Чтение"));
-    tabs->addTab(schulte_, tr("Таблицы &Шульте"));
-    layout->addWidget(tabs, 1);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("journalTabs"));
+    tabs_->addTab(splitter, tr("&Чтение"));
+    tabs_->addTab(schulte_, tr("Таблицы &Шульте"));
+    layout->addWidget(tabs_, 1);
     layout->addLayout(buttons);
     resize(960, 680);
 
@@ -213,17 +214,30 @@ JournalWindow::JournalWindow(Journal& journal, JournalRecorder& recorder, SpeedU
             [this](int index) { setUnit(SpeedUnit(unitBox_->itemData(index).toInt())); });
     connect(measureBox_, &QComboBox::activated, this,
             [this](int index) { setMeasure(Measure(measureBox_->itemData(index).toInt())); });
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { delete_->setEnabled(current.isValid()); });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        delete_->setEnabled(table_->selectionModel()->currentIndex().isValid());
+    // The buttons act on the tab shown: its current row, its CSV.
+    const auto updateDelete = [this] {
+        delete_->setEnabled(tabs_->currentWidget() == schulte_
+                                ? schulte_->currentRound().has_value()
+                                : table_->selectionModel()->currentIndex().isValid());
+    };
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, updateDelete);
+    connect(model_, &QAbstractItemModel::modelReset, this, updateDelete);
+    connect(schulte_, &SchulteJournalView::currentRoundChanged, this, updateDelete);
+    connect(tabs_, &QTabWidget::currentChanged, this, updateDelete);
+    connect(delete_, &QPushButton::clicked, this, [this] {
+        if (tabs_->currentWidget() == schulte_)
+            deleteCurrentRound();
+        else
+            deleteCurrentRun();
     });
-    connect(delete_, &QPushButton::clicked, this, &JournalWindow::deleteCurrentRun);
     connect(export_, &QPushButton::clicked, this, &JournalWindow::exportCsv);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* deleteKey = new QShortcut(QKeySequence::Delete, table_);
     deleteKey->setContext(Qt::WidgetShortcut);
     connect(deleteKey, &QShortcut::activated, this, &JournalWindow::deleteCurrentRun);
+    auto* deleteRoundKey = new QShortcut(QKeySequence::Delete, schulte_->table());
+    deleteRoundKey->setContext(Qt::WidgetShortcut);
+    connect(deleteRoundKey, &QShortcut::activated, this, &JournalWindow::deleteCurrentRound);
 
     connect(&recorder_, &JournalRecorder::recorded, this, [this] {
         failure_.clear();
@@ -433,13 +447,30 @@ void JournalWindow::deleteCurrentRun()
     recorder_.deleteRun(run.id);
 }
 
+void JournalWindow::deleteCurrentRound()
+{
+    const std::optional<SchulteRound> round = schulte_->currentRound();
+    if (!round)
+        return;
+    const QString question = tr("Удалить раунд от %1 (таблица %2 × %2, %3 с)?")
+                                 .arg(dateTimeText(round->endedAt))
+                                 .arg(round->gridSize)
+                                 .arg(decimalText(double(round->timeMs) / 1000.0, 1));
+    if (!dialogs_.ask(this, question))
+        return;
+    recorder_.deleteSchulte(round->id);
+}
+
 void JournalWindow::exportCsv()
 {
+    const bool rounds = tabs_->currentWidget() == schulte_;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     const std::optional<QString> chosen =
-        dialogs_.saveFile(this, QDir(folder).filePath(tr("Дневник тренировок.csv")),
+        dialogs_.saveFile(this,
+                          QDir(folder).filePath(rounds ? tr("Таблицы Шульте.csv")
+                                                       : tr("Дневник тренировок.csv")),
                           tr("Таблица CSV|*.csv"));
     if (!chosen || chosen->isEmpty())
         return;
@@ -447,18 +478,34 @@ void JournalWindow::exportCsv()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
 
-    const QList<JournalRun> runs = journal_.runs();
-    if (!journal_.lastError().isEmpty()) {
-        dialogs_.message(this, journal_.lastError());
-        return;
-    }
     QString error;
-    if (!saveJournalCsv(runs, path, &error)) {
-        dialogs_.message(this, error);
-        return;
+    qsizetype count = 0;
+    if (rounds) {
+        const QList<SchulteRound> all = journal_.schulteRounds();
+        if (!journal_.lastError().isEmpty()) {
+            dialogs_.message(this, journal_.lastError());
+            return;
+        }
+        if (!saveSchulteCsv(all, path, &error)) {
+            dialogs_.message(this, error);
+            return;
+        }
+        count = all.size();
+    } else {
+        const QList<JournalRun> runs = journal_.runs();
+        if (!journal_.lastError().isEmpty()) {
+            dialogs_.message(this, journal_.lastError());
+            return;
+        }
+        if (!saveJournalCsv(runs, path, &error)) {
+            dialogs_.message(this, error);
+            return;
+        }
+        count = runs.size();
     }
-    exported_ = tr("Записей выгружено в CSV: %1 (%2).")
-                    .arg(runs.size())
+    exported_ = (rounds ? tr("Раундов выгружено в CSV: %1 (%2).")
+                        : tr("Записей выгружено в CSV: %1 (%2)."))
+                    .arg(count)
                     .arg(QDir::toNativeSeparators(path));
     showStatus();
 }

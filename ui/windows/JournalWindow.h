@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QTabWidget;
 
 namespace zl {
 
@@ -48,7 +49,10 @@ public:
     void reload();
     // Asks, then deletes the run of the table's current row.
     void deleteCurrentRun();
-    // Asks for a file and writes the whole journal to it as CSV.
+    // The same for the Schulte tab's current round.
+    void deleteCurrentRound();
+    // Asks for a file and writes the whole journal's runs to it as CSV, or with the Schulte tab
+    // shown its rounds.
     void exportCsv();
 
     // The parts, for the program's tests.
@@ -101,6 +105,7 @@ private:
     QPushButton* delete_;
     QPushButton* export_;
     SchulteJournalView* schulte_;
+    QTabWidget* tabs_;
 };
 
 } // namespace zl
