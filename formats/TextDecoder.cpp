@@ -100,6 +100,14 @@ qsizetype scanUtf8Part(Utf8Scan& scan, QByteArrayView bytes, bool final)
     return i;
 }
 
+// Valid UTF-8, or UTF-8 with a cut last character, or UTF-8 with a few bad bytes.
+bool takenAsUtf8(const Utf8Scan& scan)
+{
+    const bool valid = scan.invalid == 0 && (!scan.truncatedTail || scan.multibyte > 0);
+    const bool mostlyValid = scan.invalid > 0 && scan.multibyte >= kUtf8Dominance * scan.invalid;
+    return valid || mostlyValid;
+}
+
 Utf8Scan scanUtf8(QByteArrayView bytes)
 {
     Utf8Scan scan;
@@ -325,11 +333,7 @@ DecodedText TextDecoder::decode(QByteArrayView bytes)
         }
     }
 
-    const Utf8Scan scan = scanUtf8(bytes);
-    // Valid UTF-8, or UTF-8 with a cut last character, or UTF-8 with a few bad bytes.
-    const bool valid = scan.invalid == 0 && (!scan.truncatedTail || scan.multibyte > 0);
-    const bool mostlyValid = scan.invalid > 0 && scan.multibyte >= kUtf8Dominance * scan.invalid;
-    const bool utf8 = valid || mostlyValid;
+    const bool utf8 = takenAsUtf8(scanUtf8(bytes));
     result.encoding = utf8 ? TextEncoding::Utf8 : detectCyrillic(bytes);
     result.text = decodeAs(bytes, result.encoding, &result.hadErrors);
     return result;
@@ -339,29 +343,44 @@ void TextSniffer::feed(QByteArrayView slice)
 {
     if (head_.size() < kScoreWindow)
         head_ += slice.first(qMin(slice.size(), kScoreWindow - head_.size()));
-    if (carry_.isEmpty()) {
-        carry_ = slice.sliced(scanUtf8Part(*scan_, slice, false)).toByteArray();
-        return;
+    if (!carry_.isEmpty()) {
+        // The cut sequence is completed from the slice's first bytes; the rest is scanned in place.
+        const QByteArray joined =
+            carry_ + slice.first(qMin(slice.size(), qsizetype(4))).toByteArray();
+        const qsizetype taken = scanUtf8Part(*scan_, joined, false);
+        if (taken < carry_.size()) {
+            carry_ = joined.sliced(taken);
+            return;
+        }
+        slice = slice.sliced(taken - carry_.size());
     }
-    const QByteArray joined = carry_ + slice.toByteArray();
-    carry_ = joined.sliced(scanUtf8Part(*scan_, joined, false));
+    carry_ = slice.sliced(scanUtf8Part(*scan_, slice, false)).toByteArray();
+}
+
+bool TextSniffer::mayBeUtf8() const
+{
+    return takenAsUtf8(*scan_);
 }
 
 TextEncoding TextSniffer::finish(qsizetype* bomBytes)
 {
     scanUtf8Part(*scan_, carry_, true);
     carry_.clear();
+    if (const std::optional<TextEncoding> marked = TextDecoder::byteOrderMark(head_, bomBytes))
+        return *marked;
+    return takenAsUtf8(*scan_) ? TextEncoding::Utf8 : TextDecoder::detectCyrillic(head_);
+}
+
+std::optional<TextEncoding> TextDecoder::byteOrderMark(QByteArrayView bytes, qsizetype* length)
+{
     for (const Bom& bom : kBoms) {
-        if (head_.startsWith(bom.bytes)) {
-            *bomBytes = qsizetype(std::strlen(bom.bytes));
+        if (bytes.startsWith(bom.bytes)) {
+            *length = qsizetype(std::strlen(bom.bytes));
             return bom.encoding;
         }
     }
-    *bomBytes = 0;
-    const bool valid = scan_->invalid == 0 && (!scan_->truncatedTail || scan_->multibyte > 0);
-    const bool mostlyValid =
-        scan_->invalid > 0 && scan_->multibyte >= kUtf8Dominance * scan_->invalid;
-    return valid || mostlyValid ? TextEncoding::Utf8 : TextDecoder::detectCyrillic(head_);
+    *length = 0;
+    return std::nullopt;
 }
 
 TextSniffer::TextSniffer() : scan_(std::make_unique<Utf8Scan>()) {}

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace zl {
 
@@ -32,6 +33,10 @@ public:
     // Decodes with a known encoding; a BOM in the bytes is kept as a character.
     static QString decodeAs(QByteArrayView bytes, TextEncoding encoding, bool* hadErrors = nullptr);
 
+    // The encoding a byte-order mark at the start of `bytes` names, with the mark's length in
+    // `length`; nothing (and 0) without one.
+    static std::optional<TextEncoding> byteOrderMark(QByteArrayView bytes, qsizetype* length);
+
     // The name Qt's QStringDecoder knows the encoding by.
     static const char* encodingName(TextEncoding encoding);
 
@@ -52,6 +57,8 @@ public:
     TextSniffer& operator=(const TextSniffer&) = delete;
 
     void feed(QByteArrayView slice);
+    // What was fed so far would still be taken as UTF-8 (without a byte-order mark).
+    bool mayBeUtf8() const;
     // After the last slice: the encoding, and in `bomBytes` the length of its byte-order mark
     // (0 without one), which decode() leaves out of the text.
     TextEncoding finish(qsizetype* bomBytes);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -126,10 +127,44 @@ bool cancelled(const BookControl& control, QString* error)
     return true;
 }
 
+// Puts a plain text into a document a slice of bytes at a time, decoded in one encoding: a
+// character or a CR LF cut by a slice's end is joined with the next slice, and the last slice
+// takes editorText()'s final line break rule.
+class SliceWriter {
+public:
+    SliceWriter(QTextDocument& out, TextEncoding encoding) : cursor_(&out), encoding_(encoding) {}
+
+    void add(QByteArray bytes, bool last)
+    {
+        if (!rest_.isEmpty())
+            bytes.prepend(std::exchange(rest_, {}));
+        const qsizetype whole =
+            last ? bytes.size() : TextDecoder::wholeCharacters(bytes, encoding_);
+        rest_ = bytes.sliced(whole);
+        bytes.truncate(whole);
+        QString text = std::exchange(lineEnd_, {}) + TextDecoder::decodeAs(bytes, encoding_);
+        bytes = QByteArray();
+        if (!last && (text.endsWith(u'\r') || text.endsWith(u'\n'))) {
+            lineEnd_ = text.right(1);
+            text.chop(1);
+        }
+        cursor_.insertText(last ? TextFileLoader::editorText(std::move(text))
+                                : normalizedSlice(std::move(text)));
+    }
+
+private:
+    QTextCursor cursor_;
+    TextEncoding encoding_;
+    QByteArray rest_; // bytes of a character cut by the end of the last slice
+    QString lineEnd_; // a CR or LF that ended the last slice: it may pair with the next one
+};
+
 // A plain text read, decoded and put into `out` a slice at a time, so that neither the file's
-// bytes nor the whole decoded text are ever held beside the document's own copy. Nothing when the
-// file is not a plain text after all (a book or RTF by its head) or cannot be opened: the whole
-// file's way takes it then.
+// bytes nor the whole decoded text are ever held beside the document's own copy. The encoding is
+// chosen from the whole file, as for a text read at once; a text without a byte-order mark goes
+// in as UTF-8 while it is read and the choice is made, so that a UTF-8 text (most texts) is read
+// once, and anything else is read again in its encoding. Nothing when the file is not a plain
+// text after all (a book or RTF by its head) or cannot be opened: the whole file's way takes it.
 std::optional<bool> loadPlainInSlices(const QString& path, QTextDocument& out, QString* error,
                                       const BookControl& control)
 {
@@ -147,68 +182,82 @@ std::optional<bool> loadPlainInSlices(const QString& path, QTextDocument& out, Q
         return false;
     };
     const qint64 size = std::max<qint64>(file.size(), 1);
-    const auto report = [&](qint64 done, int from, int span) {
+    int reported = 0;
+    const auto report = [&](int from, int span) {
+        reported = std::max(reported, from + int(std::min<qint64>(file.pos(), size) * span / size));
         if (control.progress)
-            control.progress(from + int(std::min<qint64>(done, size) * span / size));
+            control.progress(reported);
+    };
+    // `out` keeps its text until the first slice is written.
+    const bool undo = out.isUndoRedoEnabled();
+    bool written = false;
+    const auto writer = [&](std::optional<SliceWriter>& slices,
+                            TextEncoding encoding) -> SliceWriter& {
+        if (!slices) {
+            out.setUndoRedoEnabled(false);
+            out.clear();
+            written = true;
+            slices.emplace(out, encoding);
+        }
+        return *slices;
+    };
+    const auto end = [&](bool ok) {
+        if (!ok && written) {
+            out.clear();
+            releaseFreedMemory();
+        }
+        out.setUndoRedoEnabled(undo);
+        return ok;
     };
 
-    // The encoding is chosen from the whole file, as for a text read at once.
-    TextSniffer sniffer;
-    sniffer.feed(head);
-    while (!file.atEnd()) {
-        const QByteArray slice = file.read(kSliceBytes);
-        if (file.error() != QFileDevice::NoError)
-            return failed();
-        if (slice.isEmpty())
-            break;
-        sniffer.feed(slice);
-        if (cancelled(control, error))
-            return false;
-        report(file.pos(), 0, 20);
-    }
     qsizetype bom = 0;
-    const TextEncoding encoding = sniffer.finish(&bom);
-    if (!file.seek(bom))
-        return failed();
+    std::optional<TextEncoding> encoding = TextDecoder::byteOrderMark(head, &bom);
+    std::optional<SliceWriter> utf8;
+    if (!encoding) {
+        // One pass that chooses the encoding, writing the text as UTF-8 while it may be that.
+        TextSniffer sniffer;
+        bool mayBeUtf8 = true;
+        for (QByteArray slice = head;;) {
+            sniffer.feed(slice);
+            if (mayBeUtf8 && !sniffer.mayBeUtf8()) {
+                mayBeUtf8 = false;
+                if (std::exchange(utf8, std::nullopt)) {
+                    out.clear();
+                    releaseFreedMemory();
+                }
+            }
+            const bool last = slice.isEmpty() || file.atEnd();
+            report(0, mayBeUtf8 ? 100 : 20);
+            if (cancelled(control, error))
+                return end(false);
+            if (mayBeUtf8)
+                writer(utf8, TextEncoding::Utf8).add(std::move(slice), last);
+            if (last)
+                break;
+            slice = file.read(kSliceBytes);
+            if (file.error() != QFileDevice::NoError)
+                return end(failed());
+        }
+        encoding = sniffer.finish(&bom);
+        if (mayBeUtf8 && *encoding == TextEncoding::Utf8)
+            return end(true);
+        utf8.reset();
+    }
 
-    const bool undo = out.isUndoRedoEnabled();
-    out.setUndoRedoEnabled(false);
-    out.clear();
-    QTextCursor cursor(&out);
-    QByteArray rest; // bytes of a character cut by the end of the last slice
-    QString lineEnd; // a CR or LF that ended the last slice: it may pair with the next one
-    bool ok = true;
+    if (!file.seek(bom))
+        return end(failed());
+    std::optional<SliceWriter> slices;
     for (bool last = false; !last;) {
-        QByteArray bytes = rest + file.read(kSliceBytes);
-        if (file.error() != QFileDevice::NoError) {
-            ok = failed();
-            break;
-        }
-        last = file.atEnd() || bytes.size() == rest.size();
-        const qsizetype whole = last ? bytes.size() : TextDecoder::wholeCharacters(bytes, encoding);
-        rest = bytes.sliced(whole);
-        bytes.truncate(whole);
-        QString text = lineEnd + TextDecoder::decodeAs(bytes, encoding);
-        bytes = QByteArray();
-        lineEnd.clear();
-        if (!last && (text.endsWith(u'\r') || text.endsWith(u'\n'))) {
-            lineEnd = text.right(1);
-            text.chop(1);
-        }
-        cursor.insertText(last ? TextFileLoader::editorText(std::move(text))
-                               : normalizedSlice(std::move(text)));
-        if (cancelled(control, error)) {
-            ok = false;
-            break;
-        }
-        report(file.pos(), 20, 80);
+        QByteArray bytes = file.read(kSliceBytes);
+        if (file.error() != QFileDevice::NoError)
+            return end(failed());
+        last = file.atEnd() || bytes.isEmpty();
+        report(20, 80);
+        if (cancelled(control, error))
+            return end(false);
+        writer(slices, *encoding).add(std::move(bytes), last);
     }
-    if (!ok) {
-        out.clear();
-        releaseFreedMemory();
-    }
-    out.setUndoRedoEnabled(undo);
-    return ok;
+    return end(true);
 }
 
 } // namespace
