@@ -9,6 +9,7 @@
 #include "journal/Journal.h"
 #include "journal/JournalCsv.h"
 #include "session/Clock.h"
+#include "ui/panels/FileLoadJob.h"
 #include "ui/widgets/ApplicationSetup.h"
 #include "ui/widgets/FileDrop.h"
 #include "ui/widgets/QtDialogs.h"
@@ -130,6 +131,8 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
+    // The text given as the argument is read while the windows are built.
+    const zl::FileLoadJob::Preload preload(file);
     zl::setUpLanguage(folders.state);
     QApplication::setWindowIcon(folders.portable ? iconBesideProgram()
                                                  : QIcon::fromTheme(QStringLiteral("zorkolist")));

@@ -337,6 +337,15 @@ bool TextFileLoader::loadRichOrPlainFile(const QString& path, QTextDocument& out
     return true;
 }
 
+std::optional<bool> TextFileLoader::loadPlain(const QString& path, QTextDocument& out,
+                                              QString* error, const BookControl& control)
+{
+    if (extension(path) != QStringLiteral(".TXT") ||
+        BookReader::detect({}, path) != BookFormat::None)
+        return std::nullopt;
+    return loadPlainInSlices(path, out, error, control);
+}
+
 bool TextFileLoader::load(const QString& path, DocumentConverter& converter, QTextDocument& out,
                           QString* error, const BookControl& control, bool* viaConverter)
 {

@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 class QTextDocument;
 
 namespace zl {
@@ -26,6 +28,11 @@ public:
     // any kind of load, the converter's included.
     static bool load(const QString& path, DocumentConverter& converter, QTextDocument& out,
                      QString* error, const BookControl& control = {}, bool* viaConverter = nullptr);
+
+    // A plain text file (".txt" by name, neither a book nor RTF by its head) loaded as load()
+    // loads it; nothing, with `out` untouched, when load() would take another way.
+    static std::optional<bool> loadPlain(const QString& path, QTextDocument& out, QString* error,
+                                         const BookControl& control = {});
 
     // Each tab of `doc` becomes one space in place, so the text keeps its formatting.
     static void replaceTabs(QTextDocument& doc);

@@ -2,6 +2,7 @@
 #include "ui/panels/FileLoadJob.h"
 
 #include "formats/TextFileLoader.h"
+#include "ui/panels/TextSources.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #ifdef __GLIBC__
@@ -42,6 +46,70 @@ void keepLargeBlocksOutOfTheHeap()
 
 } // namespace
 
+struct FileLoadJob::Preload::State {
+    QString path;
+    std::atomic_bool cancel = false;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    // Once done: the text, when it was a plain text and read.
+    std::unique_ptr<QTextDocument> document;
+};
+
+namespace {
+
+// The preload no job has taken yet; used on the GUI thread only.
+std::shared_ptr<FileLoadJob::Preload::State>& pendingPreload()
+{
+    static std::shared_ptr<FileLoadJob::Preload::State> pending;
+    return pending;
+}
+
+} // namespace
+
+FileLoadJob::Preload::Preload(const QString& path)
+{
+    if (path.isEmpty() || fitsInPlace(path) ||
+        QFileInfo(path).size() > TextSources::LargeTextSize ||
+        TextFileLoader::extension(path) != QStringLiteral(".TXT"))
+        return;
+    keepLargeBlocksOutOfTheHeap();
+    state_ = std::make_shared<State>();
+    state_->path = path;
+    QThread* gui = QThread::currentThread();
+    state_->thread = std::thread([state = state_.get(), gui] {
+        auto doc = std::make_unique<QTextDocument>();
+        doc->setUndoRedoEnabled(false);
+        BookControl control;
+        control.cancel = &state->cancel;
+        const std::optional<bool> loaded =
+            TextFileLoader::loadPlain(state->path, *doc, nullptr, control);
+        if (loaded.value_or(false) && !state->cancel) {
+            TextFileLoader::replaceTabs(*doc);
+            doc->moveToThread(gui);
+        } else {
+            doc.reset();
+        }
+        const std::lock_guard lock(state->mutex);
+        state->document = std::move(doc);
+        state->done = true;
+        state->doneChanged.notify_all();
+    });
+    pendingPreload() = state_;
+}
+
+FileLoadJob::Preload::~Preload()
+{
+    if (!state_)
+        return;
+    if (pendingPreload() == state_) {
+        pendingPreload().reset();
+        state_->cancel = true;
+    }
+    state_->thread.join();
+}
+
 FileLoadJob::FileLoadJob(Request request, const QTextDocument& like, QWidget* window,
                          qint64 progressDelayMs)
     : request_(std::move(request)), font_(like.defaultFont()), option_(like.defaultTextOption()),
@@ -56,6 +124,8 @@ FileLoadJob::FileLoadJob(Request request, const QTextDocument& like, QWidget* wi
 FileLoadJob::~FileLoadJob()
 {
     cancel_ = true;
+    if (preloaded_)
+        preloaded_->cancel = true;
     if (thread_) {
         thread_->wait();
         delete thread_;
@@ -85,6 +155,8 @@ void FileLoadJob::holdBack(const QList<QAction*>& actions)
 
 void FileLoadJob::start()
 {
+    if (pendingPreload() && pendingPreload()->path == request_.path)
+        preloaded_ = std::exchange(pendingPreload(), {});
     thread_ = QThread::create([this] { work(); });
     connect(thread_, &QThread::finished, this, &FileLoadJob::end);
     thread_->start();
@@ -103,12 +175,33 @@ void FileLoadJob::runHere()
 void FileLoadJob::cancel()
 {
     cancel_ = true;
+    if (preloaded_)
+        preloaded_->cancel = true;
     if (progress_)
         progress_->hide();
 }
 
+bool FileLoadJob::takePreloaded()
+{
+    std::unique_lock lock(preloaded_->mutex);
+    preloaded_->doneChanged.wait(lock, [this] { return preloaded_->done; });
+    if (cancel_) {
+        result_.cancelled = true;
+        return true;
+    }
+    if (!preloaded_->document)
+        return false;
+    result_.document = std::move(preloaded_->document);
+    adopted_ = true;
+    return true;
+}
+
 void FileLoadJob::work()
 {
+    // A text not read by the preload (not a plain text after all, or it failed) is read again
+    // here, for the reason of the failure.
+    if (preloaded_ && takePreloaded())
+        return;
     auto doc = std::make_unique<QTextDocument>();
     doc->setDefaultFont(font_);
     doc->setDefaultTextOption(option_);
@@ -170,6 +263,15 @@ void FileLoadJob::end()
 {
     ended_ = true;
     qApp->removeEventFilter(this);
+    if (adopted_ && result_.document) {
+        // Read before this job's defaults were known; laid out by nothing yet, it takes them
+        // at no cost.
+        QTextDocument& doc = *result_.document;
+        doc.setDefaultFont(font_);
+        doc.setDefaultTextOption(option_);
+        doc.setDocumentMargin(margin_);
+        doc.setUndoRedoEnabled(undo_);
+    }
     if (progress_) {
         progress_->hide();
         progress_->deleteLater();

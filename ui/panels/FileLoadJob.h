@@ -67,6 +67,24 @@ public:
     // Small texts read directly load in place: they take a few milliseconds.
     static bool fitsInPlace(const QString& path);
 
+    // Reads the plain text file `path` on a worker thread from now on, for the first job that
+    // loads the same path: it takes the text over, read or still being read. For the file a
+    // program is started with, read while the windows are built. Nothing for an empty path, a
+    // file that loads in place or asks to be confirmed, or one not named ".txt". One at a time;
+    // one that no job took is cancelled when it is destroyed.
+    class Preload {
+    public:
+        explicit Preload(const QString& path);
+        ~Preload();
+        Preload(const Preload&) = delete;
+        Preload& operator=(const Preload&) = delete;
+
+        struct State;
+
+    private:
+        std::shared_ptr<State> state_;
+    };
+
 Q_SIGNALS:
     void finished();
 
@@ -75,6 +93,9 @@ protected:
 
 private:
     void work();
+    // Waits for the preload this job took; true when that ends the job: the text was read, and
+    // is the result, or the job was cancelled.
+    bool takePreloaded();
     void showProgress();
     void setPercent(int percent);
     void end();
@@ -88,6 +109,8 @@ private:
     qint64 progressDelayMs_;
     std::atomic_bool cancel_ = false;
     QThread* thread_ = nullptr;
+    std::shared_ptr<Preload::State> preloaded_;
+    bool adopted_ = false; // the result came from the preload, without this job's defaults
     Result result_;
     std::optional<WaitCursor> wait_;
     QPointer<QProgressDialog> progress_;
