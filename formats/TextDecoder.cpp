@@ -357,11 +357,6 @@ void TextSniffer::feed(QByteArrayView slice)
     carry_ = slice.sliced(scanUtf8Part(*scan_, slice, false)).toByteArray();
 }
 
-bool TextSniffer::mayBeUtf8() const
-{
-    return takenAsUtf8(*scan_);
-}
-
 TextEncoding TextSniffer::finish(qsizetype* bomBytes)
 {
     scanUtf8Part(*scan_, carry_, true);

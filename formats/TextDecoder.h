@@ -57,8 +57,6 @@ public:
     TextSniffer& operator=(const TextSniffer&) = delete;
 
     void feed(QByteArrayView slice);
-    // What was fed so far would still be taken as UTF-8 (without a byte-order mark).
-    bool mayBeUtf8() const;
     // After the last slice: the encoding, and in `bomBytes` the length of its byte-order mark
     // (0 without one), which decode() leaves out of the text.
     TextEncoding finish(qsizetype* bomBytes);

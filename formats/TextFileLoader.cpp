@@ -130,11 +130,18 @@ bool cancelled(const BookControl& control, QString* error)
 // Puts a plain text into a document a slice of bytes at a time, decoded in one encoding: a
 // character or a CR LF cut by a slice's end is joined with the next slice, and the last slice
 // takes editorText()'s final line break rule.
+// The document is cleared, and marked `written`, when the first text goes in.
 class SliceWriter {
 public:
-    SliceWriter(QTextDocument& out, TextEncoding encoding) : cursor_(&out), encoding_(encoding) {}
+    // A `strict` writer takes no bytes that are not valid in the encoding; another writes them
+    // as U+FFFD.
+    SliceWriter(QTextDocument& out, TextEncoding encoding, bool strict, bool& written)
+        : out_(out), encoding_(encoding), strict_(strict), written_(written)
+    {
+    }
 
-    void add(QByteArray bytes, bool last)
+    // False, with nothing written, when a strict writer meets bytes not valid in the encoding.
+    bool add(QByteArray bytes, bool last)
     {
         if (!rest_.isEmpty())
             bytes.prepend(std::exchange(rest_, {}));
@@ -142,19 +149,33 @@ public:
             last ? bytes.size() : TextDecoder::wholeCharacters(bytes, encoding_);
         rest_ = bytes.sliced(whole);
         bytes.truncate(whole);
-        QString text = std::exchange(lineEnd_, {}) + TextDecoder::decodeAs(bytes, encoding_);
+        bool hadErrors = false;
+        QString text = TextDecoder::decodeAs(bytes, encoding_, &hadErrors);
+        if (hadErrors && strict_)
+            return false;
+        text.prepend(std::exchange(lineEnd_, {}));
         bytes = QByteArray();
         if (!last && (text.endsWith(u'\r') || text.endsWith(u'\n'))) {
             lineEnd_ = text.right(1);
             text.chop(1);
         }
-        cursor_.insertText(last ? TextFileLoader::editorText(std::move(text))
-                                : normalizedSlice(std::move(text)));
+        if (!cursor_) {
+            out_.setUndoRedoEnabled(false);
+            out_.clear();
+            written_ = true;
+            cursor_.emplace(&out_);
+        }
+        cursor_->insertText(last ? TextFileLoader::editorText(std::move(text))
+                                 : normalizedSlice(std::move(text)));
+        return true;
     }
 
 private:
-    QTextCursor cursor_;
+    QTextDocument& out_;
+    std::optional<QTextCursor> cursor_;
     TextEncoding encoding_;
+    bool strict_;
+    bool& written_;
     QByteArray rest_; // bytes of a character cut by the end of the last slice
     QString lineEnd_; // a CR or LF that ended the last slice: it may pair with the next one
 };
@@ -183,24 +204,14 @@ std::optional<bool> loadPlainInSlices(const QString& path, QTextDocument& out, Q
     };
     const qint64 size = std::max<qint64>(file.size(), 1);
     int reported = 0;
-    const auto report = [&](int from, int span) {
-        reported = std::max(reported, from + int(std::min<qint64>(file.pos(), size) * span / size));
+    const auto report = [&] {
+        reported = std::max(reported, int(std::min<qint64>(file.pos(), size) * 100 / size));
         if (control.progress)
             control.progress(reported);
     };
     // `out` keeps its text until the first slice is written.
     const bool undo = out.isUndoRedoEnabled();
     bool written = false;
-    const auto writer = [&](std::optional<SliceWriter>& slices,
-                            TextEncoding encoding) -> SliceWriter& {
-        if (!slices) {
-            out.setUndoRedoEnabled(false);
-            out.clear();
-            written = true;
-            slices.emplace(out, encoding);
-        }
-        return *slices;
-    };
     const auto end = [&](bool ok) {
         if (!ok && written) {
             out.clear();
@@ -212,50 +223,61 @@ std::optional<bool> loadPlainInSlices(const QString& path, QTextDocument& out, Q
 
     qsizetype bom = 0;
     std::optional<TextEncoding> encoding = TextDecoder::byteOrderMark(head, &bom);
-    std::optional<SliceWriter> utf8;
     if (!encoding) {
-        // One pass that chooses the encoding, writing the text as UTF-8 while it may be that.
-        TextSniffer sniffer;
-        bool mayBeUtf8 = true;
+        // Most texts are UTF-8 without a bad byte: they go in as they are read, once. Another
+        // text has its encoding chosen from the whole file, as for a text read at once, and is
+        // read again in it.
+        SliceWriter utf8(out, TextEncoding::Utf8, true, written);
+        bool clean = true;
         for (QByteArray slice = head;;) {
-            sniffer.feed(slice);
-            if (mayBeUtf8 && !sniffer.mayBeUtf8()) {
-                mayBeUtf8 = false;
-                if (std::exchange(utf8, std::nullopt)) {
-                    out.clear();
-                    releaseFreedMemory();
-                }
-            }
             const bool last = slice.isEmpty() || file.atEnd();
-            report(0, mayBeUtf8 ? 100 : 20);
+            report();
             if (cancelled(control, error))
                 return end(false);
-            if (mayBeUtf8)
-                writer(utf8, TextEncoding::Utf8).add(std::move(slice), last);
+            if (!utf8.add(std::move(slice), last)) {
+                clean = false;
+                break;
+            }
             if (last)
                 break;
             slice = file.read(kSliceBytes);
             if (file.error() != QFileDevice::NoError)
                 return end(failed());
         }
-        encoding = sniffer.finish(&bom);
-        if (mayBeUtf8 && *encoding == TextEncoding::Utf8)
+        if (clean)
             return end(true);
-        utf8.reset();
+        if (written) {
+            out.clear();
+            releaseFreedMemory();
+        }
+        TextSniffer sniffer;
+        if (!file.seek(0))
+            return end(failed());
+        while (!file.atEnd()) {
+            const QByteArray slice = file.read(kSliceBytes);
+            if (file.error() != QFileDevice::NoError)
+                return end(failed());
+            if (slice.isEmpty())
+                break;
+            sniffer.feed(slice);
+            if (cancelled(control, error))
+                return end(false);
+        }
+        encoding = sniffer.finish(&bom);
     }
 
     if (!file.seek(bom))
         return end(failed());
-    std::optional<SliceWriter> slices;
+    SliceWriter slices(out, *encoding, false, written);
     for (bool last = false; !last;) {
         QByteArray bytes = file.read(kSliceBytes);
         if (file.error() != QFileDevice::NoError)
             return end(failed());
         last = file.atEnd() || bytes.isEmpty();
-        report(20, 80);
+        report();
         if (cancelled(control, error))
             return end(false);
-        writer(slices, *encoding).add(std::move(bytes), last);
+        slices.add(std::move(bytes), last);
     }
     return end(true);
 }
