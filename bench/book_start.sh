@@ -12,7 +12,9 @@
 # ended by SIGTERM, its "ZLData" then given the editor's flag and "Помнить чтение, редактор,
 # музыку". Several builds, separated by commas (a change and the code before it), are measured
 # in the same rounds, in turn, each path's lines named after its build's folder; the saved files
-# come from the first.
+# come from the first. A run in which the screen did not change at all (the text handed to a
+# program whose editor is hidden, loaded before its progress window would show) counts as -1 ms;
+# a path whose median is that prints "no change".
 set -eu
 builds=$(for b in $(echo "$1" | tr ',' ' '); do realpath "$b"; done)
 text=$(realpath "$2")
@@ -116,6 +118,9 @@ awk '
         for (i = 1; i <= n; ++i) {
             p = order[i]; m = median(ms[p]); k = median(kb[p])
             split(p, part, ":"); what = part[2] != "" ? part[1] ": " name[part[2]] : name[p]
-            printf "%-58s %6d ms %6.2f× %6.1f MB %5.2f×   %s /%s\n", what, m, m / fm, k / 1024, k / fk, ms[p], kb[p]
+            if (m < 0)
+                printf "%-58s %-17s %6.1f MB %5.2f×   %s /%s\n", what, " no change", k / 1024, k / fk, ms[p], kb[p]
+            else
+                printf "%-58s %6d ms %6.2f× %6.1f MB %5.2f×   %s /%s\n", what, m, m / fm, k / 1024, k / fk, ms[p], kb[p]
         }
     }' "$work/results"
