@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void stateFilesLiveInTheChosenFolder_data();
     void stateFilesLiveInTheChosenFolder();
     void laterStartHandsOverItsFileAndEnds();
+    void argumentReadAtStartIsTheSameText_data();
+    void argumentReadAtStartIsTheSameText();
     void lockOfAProgramThatDiedIsTakenOver();
     void laterStartGivesUpOnAStuckProgram();
     void programsOfOtherFoldersRunSideBySide();
@@ -178,6 +181,50 @@ void TestProgram::laterStartHandsOverItsFileAndEnds()
     QVERIFY(terminate(first));
     QVERIFY(
         fileBytes(box.path("data/zorkolist/LastEdit")).contains("handed over by a later start"));
+}
+
+void TestProgram::argumentReadAtStartIsTheSameText_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::newRow("UTF-8, read while the window is built") << QByteArray("UTF-8");
+    QTest::newRow("Windows-1251, read again in its encoding") << QByteArray("Windows-1251");
+}
+
+// A large text named as the program's argument is read from the start, before the window asks
+// for it; the editor then holds what "Загрузить из файла" gives for the same file, byte for
+// byte in the saved "LastEdit" (the editor's font and paragraphs included).
+void TestProgram::argumentReadAtStartIsTheSameText()
+{
+    QFETCH(QByteArray, encoding);
+    QString text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += QStringLiteral("Строка %1: съешь же ещё этих мягких французских булок.\n").arg(i);
+    QByteArray bytes = text.toUtf8();
+    if (encoding != "UTF-8") {
+        auto encoder = QStringEncoder(encoding.constData());
+        bytes = encoder.encode(text);
+        QVERIFY(!encoder.hasError());
+    }
+
+    Sandbox asArgument(false);
+    asArgument.write("home/big.txt", bytes);
+    QProcess* first = asArgument.start(asArgument.path("start"), {asArgument.path("home/big.txt")});
+    QVERIFY(asArgument.waitUntilAnswering(asArgument.path("start")));
+    QVERIFY(terminate(first));
+
+    Sandbox handed(false);
+    handed.write("home/big.txt", bytes);
+    QProcess* second = handed.start(handed.path("start"));
+    QVERIFY(handed.waitUntilAnswering(handed.path("start")));
+    QProcess* later = handed.start(handed.path("home"), {handed.path("home/big.txt")});
+    QVERIFY(later->waitForFinished(kStartTimeoutMs));
+    QVERIFY(handed.waitUntilAnswering(handed.path("start")));
+    QVERIFY(terminate(second));
+
+    const QByteArray viaArgument = fileBytes(asArgument.path("data/zorkolist/LastEdit"));
+    const QByteArray viaLoad = fileBytes(handed.path("data/zorkolist/LastEdit"));
+    QVERIFY(viaArgument.size() > 300000);
+    QVERIFY(viaArgument == viaLoad);
 }
 
 void TestProgram::lockOfAProgramThatDiedIsTakenOver()
