@@ -97,14 +97,17 @@ QByteArray journalCsv(const QList<JournalRun>& runs)
     return text.toUtf8();
 }
 
-bool saveJournalCsv(const QList<JournalRun>& runs, const QString& csvPath, QString* error)
+namespace {
+
+// Writes `entries` (runs or rounds) oldest first through `toCsv`; a failed write is told in
+// `error`.
+template <typename Entry, typename ToCsv>
+bool saveOldestFirst(QList<Entry> entries, ToCsv toCsv, const QString& csvPath, QString* error)
 {
-    QList<JournalRun> oldestFirst = runs;
-    std::stable_sort(oldestFirst.begin(), oldestFirst.end(),
-                     [](const JournalRun& a, const JournalRun& b) {
-                         return a.endedAt != b.endedAt ? a.endedAt < b.endedAt : a.id < b.id;
-                     });
-    if (saveFileSafely(csvPath, journalCsv(oldestFirst)))
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.endedAt != b.endedAt ? a.endedAt < b.endedAt : a.id < b.id;
+    });
+    if (saveFileSafely(csvPath, toCsv(entries)))
         return true;
     if (error) {
         *error = Journal::tr("Дневник не выгружен: файл «%1» не удалось записать (нет папки, "
@@ -112,6 +115,13 @@ bool saveJournalCsv(const QList<JournalRun>& runs, const QString& csvPath, QStri
                      .arg(QFileInfo(csvPath).fileName());
     }
     return false;
+}
+
+} // namespace
+
+bool saveJournalCsv(const QList<JournalRun>& runs, const QString& csvPath, QString* error)
+{
+    return saveOldestFirst(runs, journalCsv, csvPath, error);
 }
 
 QByteArray schulteCsv(const QList<SchulteRound>& rounds)
@@ -134,19 +144,7 @@ QByteArray schulteCsv(const QList<SchulteRound>& rounds)
 
 bool saveSchulteCsv(const QList<SchulteRound>& rounds, const QString& csvPath, QString* error)
 {
-    QList<SchulteRound> oldestFirst = rounds;
-    std::stable_sort(oldestFirst.begin(), oldestFirst.end(),
-                     [](const SchulteRound& a, const SchulteRound& b) {
-                         return a.endedAt != b.endedAt ? a.endedAt < b.endedAt : a.id < b.id;
-                     });
-    if (saveFileSafely(csvPath, schulteCsv(oldestFirst)))
-        return true;
-    if (error) {
-        *error = Journal::tr("Дневник не выгружен: файл «%1» не удалось записать (нет папки, "
-                             "места на диске или прав на запись).")
-                     .arg(QFileInfo(csvPath).fileName());
-    }
-    return false;
+    return saveOldestFirst(rounds, schulteCsv, csvPath, error);
 }
 
 bool exportJournalCsv(const QString& journalPath, const QString& csvPath, QString* error)
