@@ -98,7 +98,7 @@ public:
         bool readText;     // the saved text is read at once (a run starts in it)
         bool fullScreen;   // the full-screen window shows instead of the main one
         bool start;        // a run starts
-        bool reopenEditor; // the editor opens again once the saved text is read
+        bool reopenEditor; // the editor opens again, on the saved text
         bool restoreMusic; // the music plays again (its file is still there)
     };
     static Restore restorePlan(const TSettingsRec& saved, bool remember);

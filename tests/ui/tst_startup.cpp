@@ -245,32 +245,43 @@ void TestStartup::restoredReadingStartsAtTheSavedPosition()
 
 void TestStartup::restoredEditorOpensOnTheSavedText()
 {
-    // The editor reopens at the caret a start that read the text at once gives it.
-    QTemporaryDir readAtOnce, readAfterPaint;
-    for (const QTemporaryDir* dir : {&readAtOnce, &readAfterPaint}) {
-        leaveSavedState(dir->path(), [](TSettingsRec& rec) {
+    // The editor reopens at the caret a start that read the text at once gives it, whether the
+    // text held back until the first paint is read before the reopening timer fires or not.
+    const auto leave = [](const QTemporaryDir& dir) {
+        leaveSavedState(dir.path(), [](TSettingsRec& rec) {
             rec.setRemAll(true);
             rec.setEditorOn(true);
         });
-    }
+    };
     int expectedCaret = -1;
     {
+        QTemporaryDir readAtOnce;
+        leave(readAtOnce);
         Start s(readAtOnce.path(), false);
         QVERIFY(s.form1().TEditOn->isActive());
         s.form1().TEditOnTimer();
         QVERIFY(!s.form1().RichEdit1->isHidden());
         expectedCaret = s.form1().RichEdit1->textCursor().position();
     }
-    Start s(readAfterPaint.path(), true);
-    QTextEdit* editor = s.form1().RichEdit1;
-    QVERIFY(!s.form1().TEditOn->isActive()); // not before the text is in
-    QTRY_VERIFY(!s.form1().textLoadPending());
-    QVERIFY(s.form1().TEditOn->isActive());
-    s.form1().TEditOnTimer();
-    QVERIFY(!editor->isHidden());
-    QCOMPARE(editor->document()->blockCount(), kLines);
     QVERIFY(expectedCaret > 0);
-    QCOMPARE(editor->textCursor().position(), expectedCaret);
+    for (const bool readFirst : {true, false}) {
+        QTemporaryDir readAfterPaint;
+        leave(readAfterPaint);
+        Start s(readAfterPaint.path(), true);
+        QTextEdit* editor = s.form1().RichEdit1;
+        // The timer runs from the window's creation, not from the end of the read.
+        QVERIFY(s.form1().TEditOn->isActive());
+        if (readFirst)
+            QTRY_VERIFY(!s.form1().textLoadPending());
+        else
+            QVERIFY(s.form1().textLoadPending());
+        s.form1().TEditOnTimer();
+        QVERIFY(!s.form1().textLoadPending());
+        QVERIFY(!s.form1().TEditOn->isActive());
+        QVERIFY(!editor->isHidden());
+        QCOMPARE(editor->document()->blockCount(), kLines);
+        QCOMPARE(editor->textCursor().position(), expectedCaret);
+    }
 }
 
 QTEST_MAIN(TestStartup)

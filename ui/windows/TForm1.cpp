@@ -75,8 +75,6 @@ TForm1::TForm1(const FormServices& services, const FormFolders& folders, QWidget
                 LoadLastEdit();
                 // The saved line and its percentage mean something only in the saved text.
                 ApplyPositionSettings(Settings);
-                if (ProgramController::restorePlan(Settings, MnRemAll->isChecked()).reopenEditor)
-                    TEditOn->setEnabled(true);
             });
     }
     FormCreate();
@@ -129,16 +127,15 @@ void TForm1::FormCreate()
     connect(readingPanel_, &ReadingPanel::lineDoubleClicked, this, &TForm1::MainPanelDblClick);
     session_->resetWorkTime();
     ApplyViewSettings(Settings);
-    const bool textPending = textLoadPending();
-    if (!textPending)
+    if (!textLoadPending())
         LoadLastEdit();
     ApplyWindowSettings(Settings);
     ApplyPositionSettings(Settings); // again once a pending text is read
     ApplyOptionSettings(Settings);
-    // A pending text arms the editor's reopening once it is read.
+    // The editor reopens on the saved text, read by then or when the timer fires.
     const ProgramController::Restore plan =
         ProgramController::restorePlan(Settings, MnRemAll->isChecked());
-    if (plan.reopenEditor && !textPending)
+    if (plan.reopenEditor)
         TEditOn->setEnabled(true);
     AttachMusicPlayer();
     if (plan.restoreMusic)

@@ -245,7 +245,7 @@ public Q_SLOTS:
     void ActHideEditExecute() { editorCommands_->hide(); }
     void ActLocateSelStartExecute() { editorCommands_->locate(); }
     void RichEdit1SelectionChange() { position_->caretMoved(); }
-    void TEditOnTimer() { editorCommands_->reopen(*TEditOn); }
+    void TEditOnTimer();
     void ActSetFontExecute() { editorCommands_->applyFont(); }
     void MnEditFontClick() { editorCommands_->chooseFont(); }
     void MnEditColorClick() { editorCommands_->chooseBackground(); }

@@ -32,6 +32,12 @@ bool TForm1::textLoadPending() const
     return deferredText_ && deferredText_->pending();
 }
 
+void TForm1::TEditOnTimer()
+{
+    ensureTextLoaded(); // the caret goes to the saved place in the saved text
+    editorCommands_->reopen(*TEditOn);
+}
+
 void TForm1::RestoreSession()
 {
     const ProgramController::Restore plan =
