@@ -30,12 +30,33 @@
 
 namespace {
 
+// True when the arguments hold no option: none of Qt's own (-platform, -style…), which only the
+// application object takes out, so the file argument is known before it exists.
+bool withoutOptions(int argc, char* argv[])
+{
+    return argc <= 1 || (argc == 2 && argv[1][0] != '-');
+}
+
 // The file named as the only argument ("Open with"), as an absolute path; empty when none. The
 // running program may have started in another folder.
-QString fileArgument()
+QString fileArgument(int argc, char* argv[])
 {
-    const QString file = zl::FileDrop::argumentFile(QCoreApplication::arguments());
+    QStringList arguments;
+    if (QCoreApplication::instance()) {
+        arguments = QCoreApplication::arguments(); // without Qt's options
+    } else {
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const QString file = zl::FileDrop::argumentFile(arguments);
     return file.isEmpty() ? file : QFileInfo(file).absoluteFilePath();
+}
+
+// The executable's folder, as the application object would give it, before that exists.
+QString executableFolder()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
+        .absolutePath();
 }
 
 // Where the music and books modules may lie: beside the program (the build tree), then in the
@@ -92,7 +113,7 @@ std::optional<int> exportJournal(int argc, char* argv[])
                    stderr);
         return 2;
     }
-    QCoreApplication::setApplicationName(QStringLiteral("zorkolist")); // the state folder's name
+    zl::nameApplication(); // the state folder's name
     const zl::ProgramFolders folders = zl::ProgramFolders::choose(
         QCoreApplication::applicationDirPath(), QStringLiteral(ZL_DATA_FROM_EXECUTABLE));
     zl::setUpLanguage(folders.state); // the reason of a failed export
@@ -111,19 +132,19 @@ int main(int argc, char* argv[])
 {
     if (const std::optional<int> exported = exportJournal(argc, argv))
         return *exported;
-    QApplication app(argc, argv);
-    zl::setUpApplication();
-    const QString file = fileArgument();
-    const zl::ProgramFolders folders = zl::ProgramFolders::choose(
-        QCoreApplication::applicationDirPath(), QStringLiteral(ZL_DATA_FROM_EXECUTABLE));
-
-    // Log-out and kill save the session as closing the window does, once the loop runs.
-    std::optional<zl::TerminationSignals> terminations(std::in_place);
+    // A later start hands its file over before it connects to the display, and ends; with Qt's
+    // options the application object takes them out first.
+    std::optional<QApplication> app;
+    if (!withoutOptions(argc, argv))
+        app.emplace(argc, argv);
+    zl::nameApplication();
+    const QString file = fileArgument(argc, argv);
+    const zl::ProgramFolders folders =
+        zl::ProgramFolders::choose(executableFolder(), QStringLiteral(ZL_DATA_FROM_EXECUTABLE));
 
     // A second program for the same folder would overwrite the first one's files at exit.
     zl::SingleInstance instance(folders.state);
     if (!instance.isPrimary()) {
-        terminations.reset(); // a later start ends at once when told to
         if (instance.handOver(file))
             return 0;
         std::fputs("Зорколист уже запущен, но не отвечает. The running Zorkolist does not "
@@ -131,6 +152,13 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
+
+    if (!app)
+        app.emplace(argc, argv);
+    zl::setUpApplication();
+    // Log-out and kill save the session as closing the window does, once the loop runs.
+    zl::TerminationSignals terminations;
+    instance.listen();
     // The text given as the argument is read while the windows are built.
     const zl::FileLoadJob::Preload preload(file);
     zl::setUpLanguage(folders.state);
@@ -159,6 +187,6 @@ int main(int argc, char* argv[])
     // The argument loads once the loop runs.
     if (!file.isEmpty())
         QTimer::singleShot(0, &form1, [&form1, file] { openWhenFree(form1, file); });
-    terminations->handleWith([&form1] { form1.ActClose->trigger(); });
+    terminations.handleWith([&form1] { form1.ActClose->trigger(); });
     return QApplication::exec();
 }

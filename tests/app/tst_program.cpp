@@ -12,8 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -83,6 +89,23 @@ public:
                later->exitStatus() == QProcess::NormalExit && later->exitCode() == 0;
     }
 
+    // Waits until the installed program has `file` in its editor: the load's end puts the file
+    // first in the training journal's recent texts.
+    bool waitUntilLoaded(const QString& file) const
+    {
+        const QString journal = path("data/zorkolist/Journal.sqlite");
+        return QTest::qWaitFor(
+            [&] {
+                zl::Journal reader;
+                if (!QFileInfo::exists(journal) ||
+                    !reader.open(journal, zl::JournalOpenMode::Attach).isOpen())
+                    return false;
+                const QList<zl::RecentText> recent = reader.recentTexts();
+                return !recent.isEmpty() && recent.constFirst().path == file;
+            },
+            kStartTimeoutMs);
+    }
+
     // The sockets the running programs listen on.
     QStringList sockets() const
     {
@@ -111,6 +134,49 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A connection to a running program's socket, made by hand; closed as it goes.
+class RawConnection {
+public:
+    explicit RawConnection(const QString& socketPath) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath);
+        std::memcpy(address.sun_path, path.constData(),
+                    std::min(sizeof address.sun_path - 1, std::size_t(path.size())));
+        connected_ =
+            fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    bool send(const QByteArray& bytes) const
+    {
+        return ::send(fd_, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL) ==
+               ssize_t(bytes.size());
+    }
+    // True when the other end closed the connection within `timeoutMs`.
+    bool closedByPeer(int timeoutMs) const
+    {
+        timeval wait{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char byte = 0;
+        const ssize_t got = ::recv(fd_, &byte, 1, 0);
+        // Closed with bytes it never read, the other end resets the connection.
+        return got == 0 || (got < 0 && errno == ECONNRESET);
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
 // Ends a program as the desktop does at log-out; it saves its files as on closing the window.
 bool terminate(QProcess* process)
 {
@@ -132,6 +198,7 @@ private Q_SLOTS:
     void argumentReadAtStartIsTheSameText();
     void lockOfAProgramThatDiedIsTakenOver();
     void laterStartGivesUpOnAStuckProgram();
+    void strayConnectionsDoNotHoldUpTheProgram();
     void programsOfOtherFoldersRunSideBySide();
     void journalExportsWithoutAWindow_data();
     void journalExportsWithoutAWindow();
@@ -168,19 +235,32 @@ void TestProgram::laterStartHandsOverItsFileAndEnds()
 {
     Sandbox box(false);
     box.write("home/second.txt", "handed over by a later start\n");
+    box.write("home/third.txt", "handed over with Qt's options\n");
     QProcess* first = box.start(box.path("start"));
     // Without a file a later start only shows the running window.
     QVERIFY(box.waitUntilAnswering(box.path("home")));
-    // A relative path is the later start's own: it starts in another folder.
+    // A relative path is the later start's own: it starts in another folder. It hands its file
+    // over before it would connect to a display, so a display it cannot use does not matter.
+    QProcessEnvironment usual = box.environment();
+    box.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-display"));
     QProcess* withFile = box.start(box.path("home"), {QStringLiteral("second.txt")});
     QVERIFY(withFile->waitForFinished(kStartTimeoutMs));
     QCOMPARE(withFile->exitStatus(), QProcess::NormalExit);
     QCOMPARE(withFile->exitCode(), 0);
+    QVERIFY(box.waitUntilLoaded(box.path("home/second.txt")));
+    // Qt's own options are not the file.
+    box.environment() = usual;
+    QProcess* withOptions =
+        box.start(box.path("home"), {QStringLiteral("-style"), QStringLiteral("fusion"),
+                                     QStringLiteral("third.txt")});
+    QVERIFY(withOptions->waitForFinished(kStartTimeoutMs));
+    QCOMPARE(withOptions->exitCode(), 0);
+    QVERIFY(box.waitUntilLoaded(box.path("home/third.txt")));
     QCOMPARE(first->state(), QProcess::Running);
 
     QVERIFY(terminate(first));
     QVERIFY(
-        fileBytes(box.path("data/zorkolist/LastEdit")).contains("handed over by a later start"));
+        fileBytes(box.path("data/zorkolist/LastEdit")).contains("handed over with Qt's options"));
 }
 
 void TestProgram::argumentReadAtStartIsTheSameText_data()
@@ -209,7 +289,7 @@ void TestProgram::argumentReadAtStartIsTheSameText()
     Sandbox asArgument(false);
     asArgument.write("home/big.txt", bytes);
     QProcess* first = asArgument.start(asArgument.path("start"), {asArgument.path("home/big.txt")});
-    QVERIFY(asArgument.waitUntilAnswering(asArgument.path("start")));
+    QVERIFY(asArgument.waitUntilLoaded(asArgument.path("home/big.txt")));
     QVERIFY(terminate(first));
 
     Sandbox handed(false);
@@ -218,7 +298,7 @@ void TestProgram::argumentReadAtStartIsTheSameText()
     QVERIFY(handed.waitUntilAnswering(handed.path("start")));
     QProcess* later = handed.start(handed.path("home"), {handed.path("home/big.txt")});
     QVERIFY(later->waitForFinished(kStartTimeoutMs));
-    QVERIFY(handed.waitUntilAnswering(handed.path("start")));
+    QVERIFY(handed.waitUntilLoaded(handed.path("home/big.txt")));
     QVERIFY(terminate(second));
 
     const QByteArray viaArgument = fileBytes(asArgument.path("data/zorkolist/LastEdit"));
@@ -262,6 +342,32 @@ void TestProgram::laterStartGivesUpOnAStuckProgram()
     // The stuck program runs on and is not ended by the later start.
     QCOMPARE(first->state(), QProcess::Running);
     QVERIFY(terminate(first));
+}
+
+void TestProgram::strayConnectionsDoNotHoldUpTheProgram()
+{
+    Sandbox box(false);
+    box.write("home/after.txt", "opened past the stray connections\n");
+    QProcess* first = box.start(box.path("start"));
+    QVERIFY(box.waitUntilAnswering(box.path("start")));
+    const QString socket = box.path("runtime/") + box.sockets().constFirst();
+    // One says nothing and stays; one sends more than a request may hold, without its end.
+    RawConnection silent(socket);
+    RawConnection flood(socket);
+    QVERIFY(silent.connected() && flood.connected());
+    QVERIFY(flood.send(QByteArray(70 * 1024, 'x')));
+    QVERIFY(flood.closedByPeer(kStartTimeoutMs));
+    // A request that ends at once asks for nothing: no file, no dialog, the window shown.
+    {
+        RawConnection gone(socket);
+        QVERIFY(gone.connected() && gone.send("partial"));
+    }
+    QProcess* later = box.start(box.path("home"), {QStringLiteral("after.txt")});
+    QVERIFY(later->waitForFinished(kStartTimeoutMs));
+    QCOMPARE(later->exitCode(), 0);
+    QCOMPARE(first->state(), QProcess::Running);
+    QVERIFY(terminate(first));
+    QVERIFY(fileBytes(box.path("data/zorkolist/LastEdit")).contains("opened past the stray"));
 }
 
 void TestProgram::programsOfOtherFoldersRunSideBySide()
@@ -321,9 +427,9 @@ void TestProgram::journalExportsWithoutAWindow()
     QVERIFY(lines.at(0).startsWith("id,ended_at,"));
     QVERIFY(lines.at(2).contains("\"книга, глава \"\"2\"\"\""));
 
-    QProcess* failing = box.start(box.path("start"),
-                                  {QStringLiteral("--export-journal"), box.path("none/x.csv")},
-                                  QProcess::SeparateChannels);
+    QProcess* failing =
+        box.start(box.path("start"), {QStringLiteral("--export-journal"), box.path("none/x.csv")},
+                  QProcess::SeparateChannels);
     QVERIFY(failing->waitForFinished(kStartTimeoutMs));
     QCOMPARE(failing->exitCode(), 1);
     QVERIFY(!failing->readAllStandardError().isEmpty());

@@ -13,9 +13,14 @@ QString applicationTitle()
     return QCoreApplication::translate("ApplicationSetup", "Зорколист 2.1");
 }
 
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("zorkolist"));
+}
+
 void setUpApplication()
 {
-    QApplication::setApplicationName(QStringLiteral("zorkolist"));
+    nameApplication();
     // Ties the windows to the menu entry, whose icon and name the desktop then shows.
     QApplication::setDesktopFileName(QStringLiteral("ru.zorkolist.Zorkolist"));
     installFontSubstitutes();

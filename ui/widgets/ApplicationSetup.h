@@ -9,6 +9,9 @@ namespace zl {
 // interface language.
 QString applicationTitle();
 
+// Names the application, which names its state folder; needs no application object.
+void nameApplication();
+
 // Names the application and installs the font substitutes. No display name is set: Qt would
 // append it to every window title.
 void setUpApplication();
