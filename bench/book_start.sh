@@ -11,7 +11,8 @@
 # the saved session's editor shown and hidden. The saved files come from one start with TEXT
 # ended by SIGTERM, its "ZLData" then given the editor's flag and "Помнить чтение, редактор,
 # музыку". Several builds, separated by commas (a change and the code before it), are measured
-# in the same rounds, in turn, each path's lines named after its build's folder; the saved files
+# in the same rounds, in turn, each path's lines named after its build's folder (or its place in
+# the list, when two folders share a name); the saved files
 # come from the first. A run in which the screen did not change at all (the text handed to a
 # program whose editor is hidden, loaded before its progress window would show) counts as -1 ms;
 # a path whose median is that prints "no change".
@@ -22,11 +23,16 @@ rounds=${3:-3}
 seconds=${4:-8}
 set -- $builds
 [ $# -gt 1 ] && several=1 || several=
+# Several builds are named by their folder's name, or by their place in the list when two
+# folders share a name (such as two "build" folders).
+names=$(for b in $builds; do basename "$b"; done)
+[ "$(echo "$names" | sort -u | wc -l)" -eq "$#" ] && byName=1 || byName=
 useBuild() {
     program=$1/app/zorkolist
     settle=$1/bench/zl_screen_settle
     label=
     [ -z "$several" ] || label="$(basename "$1"):"
+    [ -z "$several" ] || [ -n "$byName" ] || label="$(echo "$builds" | grep -n -x -F "$1" | cut -d: -f1):"
 }
 useBuild "$1"
 command -v fbreader >/dev/null || { echo "fbreader is not installed" >&2; exit 1; }
@@ -99,6 +105,9 @@ while [ $round -lt "$rounds" ]; do
     round=$((round + 1))
 done
 
+if [ -n "$several" ] && [ -z "$byName" ]; then
+    echo "$builds" | grep -n '' | sed 's/:/: /'
+fi
 awk '
     function median(list,    n, a, i, j, t) {
         n = split(list, a, " ")
