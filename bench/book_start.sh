@@ -4,18 +4,17 @@
 # beside fbreader opening the same file, ROUNDS (default 3) interleaved rounds; prints each path's
 # median time until the screen last changed (the text shown and settled) and its median peak
 # resident memory, with fbreader's and the ratios. BUILD is a build folder (its app/zorkolist and
-# bench/zl_screen_settle are used); each run is watched for SECONDS (default 8) and then killed.
-# The paths: the text as the program's argument; "LastEdit" as the program saved it; the text
-# handed to a program already running (a second start with the file, loaded as "Загрузить из
-# файла" loads it; timed from that second start, the running program's peak memory); each with
-# the saved session's editor shown and hidden. The saved files come from one start with TEXT
-# ended by SIGTERM, its "ZLData" then given the editor's flag and "Помнить чтение, редактор,
-# музыку". Several builds, separated by commas (a change and the code before it), are measured
-# in the same rounds, in turn, each path's lines named after its build's folder (or its place in
-# the list, when two folders share a name); the saved files
-# come from the first. A run in which the screen did not change at all (the text handed to a
-# program whose editor is hidden, loaded before its progress window would show) counts as -1 ms;
-# a path whose median is that prints "no change".
+# bench/zl_screen_settle are used); each run is watched for SECONDS (default 8) and then killed. The
+# paths: the text as the program's argument; "LastEdit" as the program saved it; the text handed to
+# a program already running (a second start with the file, loaded as "Загрузить из файла" loads it;
+# timed from that second start, the running program's peak memory); each with the saved session's
+# editor shown and hidden. The saved files come from one start with TEXT ended by SIGTERM, its
+# "ZLData" then given the editor's flag and "Помнить чтение, редактор, музыку". Several builds,
+# separated by commas (a change and the code before it), are measured in the same rounds, in turn,
+# each path's lines named after its build's folder (or its place in the list, when two folders share
+# a name); the saved files come from the first. A run in which the screen did not change at all (the
+# text handed to a program whose editor is hidden, loaded before its progress window would show)
+# counts as -1 ms; a path whose median is that prints "no change".
 set -eu
 builds=$(for b in $(echo "$1" | tr ',' ' '); do realpath "$b"; done)
 text=$(realpath "$2")
