@@ -14,7 +14,8 @@ SpeedFigures JournalRun::speed() const
 int JournalRun::speedIn(SpeedUnit unit) const
 {
     const SpeedFigures figures = speed();
-    return unit == SpeedUnit::Chars ? figures.charsPerMinute : figures.wordsPerMinute;
+    const int full = unit == SpeedUnit::Chars ? figures.charsPerMinute : figures.wordsPerMinute;
+    return int(qint64(full) * speedPercent / 100);
 }
 
 std::optional<int> JournalRun::effectiveSpeedIn(SpeedUnit unit) const
@@ -39,8 +40,7 @@ QList<JournalRun> effectiveRuns(const QList<JournalRun>& runs)
         if (!run.comprehension)
             continue;
         JournalRun scaled = run;
-        scaled.charsShown = int(qint64(run.charsShown) * *run.comprehension / 100);
-        scaled.wordsShown = int(qint64(run.wordsShown) * *run.comprehension / 100);
+        scaled.speedPercent = *run.comprehension;
         checked << scaled;
     }
     return checked;

@@ -40,9 +40,13 @@ struct JournalRun {
     std::optional<int> stepsBack;
     std::optional<int> pacedDelayMs;   // the delay after an automatic pace change
     std::optional<int> chunkLengthEnd; // widening runs
+    // Not kept in the journal: the percentage of the speed that speedIn() gives, 100 but in
+    // effectiveRuns(), where it is the comprehension score.
+    int speedPercent = 100;
 
     // The status strip's figures for these counters: speedFigures() over TimeToSeconds().
     SpeedFigures speed() const;
+    // speed() in `unit`, times speedPercent / 100.
     int speedIn(SpeedUnit unit) const;
     // The speed times the comprehension score; none for a run without a check.
     std::optional<int> effectiveSpeedIn(SpeedUnit unit) const;
@@ -76,8 +80,9 @@ struct RecentText {
     bool operator==(const RecentText&) const = default;
 };
 
-// The runs that had a comprehension check, their counters scaled by the score, so that their
-// speed is the effective speed: what the journal shows and draws as the effective speed.
+// The runs that had a comprehension check, each with its score as its speedPercent, so that
+// their speed is the effective speed (the speed times the score): what the journal shows and
+// draws as the effective speed.
 QList<JournalRun> effectiveRuns(const QList<JournalRun>& runs);
 
 // Runs shorter than this are accidental starts and are not recorded.

@@ -31,6 +31,8 @@ class JournalStatsTest : public QObject {
 private Q_SLOTS:
     void speedIsTheStatusStrips_data();
     void speedIsTheStatusStrips();
+    void effectiveSpeedIsTheSpeedTimesTheScore_data();
+    void effectiveSpeedIsTheSpeedTimesTheScore();
     void accidentalStarts_data();
     void accidentalStarts();
     void bestMediansAndTrend_data();
@@ -73,6 +75,46 @@ void JournalStatsTest::speedIsTheStatusStrips()
     const SpeedFigures strip = speedFigures(words, chars, TimeToSeconds(activeMs));
     QCOMPARE(run.speed().charsPerMinute, strip.charsPerMinute);
     QCOMPARE(run.speed().wordsPerMinute, strip.wordsPerMinute);
+}
+
+void JournalStatsTest::effectiveSpeedIsTheSpeedTimesTheScore_data()
+{
+    QTest::addColumn<int>("chars");
+    QTest::addColumn<int>("words");
+    QTest::addColumn<int>("score");
+    QTest::addColumn<int>("charsPerMinute");
+    QTest::addColumn<int>("wordsPerMinute");
+    // The speed as shown (cut down to hundreds and tens), then times the score.
+    QTest::newRow("a fifth of 2,300") << 2345 << 389 << 20 << 460 << 76;
+    QTest::newRow("all understood") << 2345 << 389 << 100 << 2300 << 380;
+    QTest::newRow("nothing understood") << 2345 << 389 << 0 << 0 << 0;
+    QTest::newRow("two thirds") << 1000 << 150 << 66 << 660 << 99;
+}
+
+void JournalStatsTest::effectiveSpeedIsTheSpeedTimesTheScore()
+{
+    QFETCH(int, chars);
+    QFETCH(int, words);
+    QFETCH(int, score);
+    QFETCH(int, charsPerMinute);
+    QFETCH(int, wordsPerMinute);
+    JournalRun run;
+    run.charsShown = chars;
+    run.wordsShown = words;
+    run.activeMs = 60000;
+    QVERIFY(!run.effectiveSpeedIn(SpeedUnit::Chars));
+    run.comprehension = score;
+    QCOMPARE(run.effectiveSpeedIn(SpeedUnit::Chars), charsPerMinute);
+    QCOMPARE(run.effectiveSpeedIn(SpeedUnit::Words), wordsPerMinute);
+    // The figures the journal window draws and ranks go by the same numbers.
+    const QList<JournalRun> effective = effectiveRuns({run, JournalRun{}});
+    QCOMPARE(effective.size(), 1);
+    QCOMPARE(effective.front().speedIn(SpeedUnit::Chars), charsPerMinute);
+    QCOMPARE(dailyMedians(effective, SpeedUnit::Words).front().median, double(wordsPerMinute));
+    QCOMPARE(personalBest(effective, SpeedUnit::Chars)->speedIn(SpeedUnit::Chars),
+             charsPerMinute);
+    // The run itself keeps what was shown.
+    QCOMPARE(effective.front().charsShown, chars);
 }
 
 void JournalStatsTest::accidentalStarts_data()
