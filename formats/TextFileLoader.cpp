@@ -212,11 +212,15 @@ std::optional<bool> loadPlainInSlices(const QString& path, QTextDocument& out, Q
     // `out` keeps its text until the first slice is written.
     const bool undo = out.isUndoRedoEnabled();
     bool written = false;
-    const auto end = [&](bool ok) {
-        if (!ok && written) {
+    const auto discard = [&] {
+        if (written) {
             out.clear();
             releaseFreedMemory();
         }
+    };
+    const auto end = [&](bool ok) {
+        if (!ok)
+            discard();
         out.setUndoRedoEnabled(undo);
         return ok;
     };
@@ -246,10 +250,7 @@ std::optional<bool> loadPlainInSlices(const QString& path, QTextDocument& out, Q
         }
         if (clean)
             return end(true);
-        if (written) {
-            out.clear();
-            releaseFreedMemory();
-        }
+        discard();
         TextSniffer sniffer;
         if (!file.seek(0))
             return end(failed());

@@ -1,5 +1,5 @@
-// JournalCsv: the journal's runs (and its Schulte rounds) as CSV (UTF-8, a header row, one run per line), written
-// through the checked save, with or without a window.
+// JournalCsv: the journal's runs (and its Schulte rounds) as CSV (UTF-8, a header row, one run
+// per line), written through the checked save, with or without a window.
 #pragma once
 
 #include "journal/JournalRun.h"

@@ -478,34 +478,23 @@ void JournalWindow::exportCsv()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
 
-    QString error;
-    qsizetype count = 0;
-    if (rounds) {
-        const QList<SchulteRound> all = journal_.schulteRounds();
-        if (!journal_.lastError().isEmpty()) {
-            dialogs_.message(this, journal_.lastError());
-            return;
-        }
-        if (!saveSchulteCsv(all, path, &error)) {
-            dialogs_.message(this, error);
-            return;
-        }
-        count = all.size();
-    } else {
-        const QList<JournalRun> runs = journal_.runs();
-        if (!journal_.lastError().isEmpty()) {
-            dialogs_.message(this, journal_.lastError());
-            return;
-        }
-        if (!saveJournalCsv(runs, path, &error)) {
-            dialogs_.message(this, error);
-            return;
-        }
-        count = runs.size();
-    }
+    // Runs or rounds as the journal read them, written as CSV: how many, or nothing once a
+    // failure is told.
+    const auto save = [&](const auto& entries, auto write) -> std::optional<qsizetype> {
+        QString error = journal_.lastError(); // of the read
+        if (error.isEmpty() && write(entries, path, &error))
+            return entries.size();
+        dialogs_.message(this, error);
+        return std::nullopt;
+    };
+    const std::optional<qsizetype> count = rounds
+                                               ? save(journal_.schulteRounds(), saveSchulteCsv)
+                                               : save(journal_.runs(), saveJournalCsv);
+    if (!count)
+        return;
     exported_ = (rounds ? tr("Раундов выгружено в CSV: %1 (%2).")
                         : tr("Записей выгружено в CSV: %1 (%2)."))
-                    .arg(count)
+                    .arg(*count)
                     .arg(QDir::toNativeSeparators(path));
     showStatus();
 }
