@@ -9,6 +9,7 @@
 #include "ui/panels/JournalChart.h"
 #include "ui/panels/JournalRunsModel.h"
 #include "ui/panels/SchulteJournalView.h"
+#include "ui/widgets/InterfaceLanguage.h"
 #include "ui/windows/JournalWindow.h"
 
 #include <QComboBox>
@@ -151,6 +152,7 @@ private Q_SLOTS:
     void setAsideNoticeShowsOnce();
     void fullDiskSaysWhy();
     void hostileTitlesAreText();
+    void fitsASmallScreen();
 };
 
 void JournalWindowTest::tableIsNewestFirstAndSorts()
@@ -571,6 +573,27 @@ void JournalWindowTest::hostileTitlesAreText()
     window->deleteCurrentRun();
     QVERIFY(!journal.dialogs.questions.front().contains(QLatin1Char('<')));
     QVERIFY(!window->table()->grab().isNull());
+}
+
+void JournalWindowTest::fitsASmallScreen()
+{
+    // The longest figures (an empty journal, the effective speed) in either language still let
+    // the window narrow to a 1024-pixel screen, its frame included.
+    QTemporaryDir dir;
+    JournalFixture journal(dir.path());
+    QVERIFY(journal.open());
+    for (const InterfaceLanguage language :
+         {InterfaceLanguage::Russian, InterfaceLanguage::English}) {
+        installInterfaceLanguage(language);
+        auto window = journal.window();
+        window->setMeasure(JournalWindow::Measure::EffectiveSpeed);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY2(window->minimumSizeHint().width() <= 1000,
+                 qPrintable(QString::number(window->minimumSizeHint().width())));
+        QVERIFY(window->width() <= 1000);
+    }
+    installInterfaceLanguage(InterfaceLanguage::Russian);
 }
 
 QTEST_MAIN(JournalWindowTest)

@@ -168,19 +168,23 @@ JournalWindow::JournalWindow(Journal& journal, JournalRecorder& recorder, SpeedU
     close->setObjectName(QStringLiteral("journalClose"));
     close->setAccessibleName(tr("Закрыть"));
 
+    // The choices above the figures, so that the window fits a small screen with the longest
+    // texts of either.
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(periodLabel);
+    choices->addWidget(periodBox_);
+    choices->addSpacing(12);
+    choices->addWidget(unitLabel);
+    choices->addWidget(unitBox_);
+    choices->addSpacing(12);
+    choices->addWidget(measureLabel);
+    choices->addWidget(measureBox_);
+    choices->addStretch(1);
     auto* figures = new QHBoxLayout;
     figures->addWidget(best_);
     figures->addSpacing(24);
     figures->addWidget(trend_);
     figures->addStretch(1);
-    figures->addWidget(periodLabel);
-    figures->addWidget(periodBox_);
-    figures->addSpacing(12);
-    figures->addWidget(unitLabel);
-    figures->addWidget(unitBox_);
-    figures->addSpacing(12);
-    figures->addWidget(measureLabel);
-    figures->addWidget(measureBox_);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
@@ -196,6 +200,7 @@ JournalWindow::JournalWindow(Journal& journal, JournalRecorder& recorder, SpeedU
     buttons->addWidget(close);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choices);
     layout->addLayout(figures);
     layout->addWidget(status_);
     // Reading runs on the first tab, Schulte rounds on the second.
